@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Installs every Debian 12 package the project needs to build, play, test and make its assets.
+# Safe to run again: apt-get skips what is already there.
+set -euo pipefail
+packages=(
+  # build
+  build-essential cmake ninja-build pkg-config
+  # engine and hosts
+  libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
+  libpugixml-dev nlohmann-json3-dev
+  # tests and benchmarks
+  libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
+  # asset pipeline
+  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
+  python3 fonts-comic-neue
+  # review: a real window under a virtual display
+  xvfb xauth
+)
+sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+missing=()
+for p in "${packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
+if [ ${#missing[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  sudo_if_needed apt-get update -q
+  sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}"
+fi
