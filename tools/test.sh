@@ -12,5 +12,8 @@ ctest --test-dir build --output-on-failure --parallel "$jobs"
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWHISK_SANITIZE=ON
 cmake --build build-asan --parallel "$jobs"
+# Leak reports from inside system libraries (Mesa, SDL) are suppressed narrowly, module by module.
+cat /dev/null $(find tests -name lsan.supp | sort) > build-asan/lsan.supp
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/build-asan/lsan.supp \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"

@@ -1,0 +1,169 @@
+#include "engine/actions/ActionManager.h"
+
+#include <algorithm>
+
+#include "engine/actions/Action.h"
+#include "engine/base/Log.h"
+#include "engine/scene/Node.h"
+
+namespace whisk {
+
+ActionManager::ActionManager() = default;
+
+ActionManager::~ActionManager() = default;
+
+ActionManager::Element* ActionManager::find(const Node* target) const {
+  auto it = byTarget_.find(target);
+  return it == byTarget_.end() ? nullptr : it->second;
+}
+
+void ActionManager::addAction(Action* action, Node* target, bool paused) {
+  if (!action || !target) {
+    log("ActionManager::addAction: the action or the target is null");
+    return;
+  }
+  Element* element = find(target);
+  if (!element) {
+    auto created = std::make_unique<Element>();
+    created->target = target;
+    created->paused = paused;
+    element = created.get();
+    byTarget_[target] = element;
+    elements_.push_back(std::move(created));
+  }
+  if (std::find(element->actions.begin(), element->actions.end(), action) != element->actions.end()) {
+    log("ActionManager::addAction: the action already runs on this target");
+    return;
+  }
+  element->actions.emplace_back(action);
+  ++element->liveActions;
+  action->startWithTarget(target);
+}
+
+void ActionManager::removeAt(Element& element, size_t index) {
+  RefPtr<Action> action = std::move(element.actions[index]);
+  element.actions[index] = nullptr;
+  --element.liveActions;
+  needsCompaction_ = true;
+  action->stop();
+  if (!updating_) compact();
+}
+
+void ActionManager::removeAction(Action* action) {
+  if (!action) return;
+  Node* target = action->getOriginalTarget();
+  Element* element = find(target);
+  if (!element) return;  // already finished or never run: nothing to stop
+  for (size_t i = 0; i < element->actions.size(); ++i) {
+    if (element->actions[i] == action) {
+      removeAt(*element, i);
+      return;
+    }
+  }
+}
+
+void ActionManager::removeActionByTag(int tag, const Node* target) {
+  Element* element = find(target);
+  if (!element) return;
+  for (size_t i = 0; i < element->actions.size(); ++i) {
+    if (element->actions[i] && element->actions[i]->getTag() == tag) {
+      removeAt(*element, i);
+      return;
+    }
+  }
+}
+
+void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
+  Element* element = find(target);
+  if (!element) return;
+  for (size_t i = 0; i < element->actions.size(); ++i) {
+    if (element->actions[i] && element->actions[i]->getTag() == tag) removeAt(*element, i);
+  }
+}
+
+void ActionManager::removeAllActionsFromTarget(const Node* target) {
+  Element* element = find(target);
+  if (!element) return;
+  for (size_t i = 0; i < element->actions.size(); ++i) {
+    if (element->actions[i]) removeAt(*element, i);
+  }
+}
+
+void ActionManager::removeAllActions() {
+  std::vector<const Node*> targets;
+  for (const auto& element : elements_) targets.push_back(element->target.get());
+  for (const Node* target : targets) removeAllActionsFromTarget(target);
+}
+
+Action* ActionManager::getActionByTag(int tag, const Node* target) const {
+  Element* element = find(target);
+  if (!element) return nullptr;
+  for (const RefPtr<Action>& action : element->actions) {
+    if (action && action->getTag() == tag) return action.get();
+  }
+  return nullptr;
+}
+
+size_t ActionManager::getNumberOfRunningActionsInTarget(const Node* target) const {
+  Element* element = find(target);
+  return element ? element->liveActions : 0;
+}
+
+size_t ActionManager::getNumberOfRunningActions() const {
+  size_t count = 0;
+  for (const auto& element : elements_) count += element->liveActions;
+  return count;
+}
+
+void ActionManager::pauseTarget(const Node* target) {
+  if (Element* element = find(target)) element->paused = true;
+}
+
+void ActionManager::resumeTarget(const Node* target) {
+  if (Element* element = find(target)) element->paused = false;
+}
+
+bool ActionManager::isTargetPaused(const Node* target) const {
+  Element* element = find(target);
+  return element && element->paused;
+}
+
+void ActionManager::update(float dt) {
+  updating_ = true;
+  // Targets that get their first action during the walk start next frame; actions added to a
+  // target already walked this frame also wait, those added further along run at once.
+  const size_t count = elements_.size();
+  for (size_t e = 0; e < count; ++e) {
+    Element& element = *elements_[e];
+    for (size_t i = 0; i < element.actions.size(); ++i) {
+      if (element.paused) break;  // a call-back may pause the target mid-walk
+      Action* action = element.actions[i].get();
+      if (!action) continue;
+      RefPtr<Action> keep(action);
+      action->step(dt);
+      // The step may have removed the action (stopping it) or finished it.
+      if (element.actions[i] == action && action->isDone()) removeAt(element, i);
+    }
+  }
+  updating_ = false;
+  if (needsCompaction_) compact();
+}
+
+void ActionManager::compact() {
+  needsCompaction_ = false;
+  // Releasing a target can destroy it, and its destructor calls back into the manager, so the
+  // finished elements leave the lists before any of them is released.
+  std::vector<std::unique_ptr<Element>> finished;
+  for (auto& element : elements_) {
+    auto& actions = element->actions;
+    actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
+    if (actions.empty()) {
+      byTarget_.erase(element->target.get());
+      finished.push_back(std::move(element));
+    }
+  }
+  elements_.erase(std::remove(elements_.begin(), elements_.end(), nullptr), elements_.end());
+  finished.clear();
+}
+
+}  // namespace whisk

@@ -1,0 +1,606 @@
+#include "engine/scene/Node.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/actions/ActionManager.h"
+#include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/Touch.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/Scene.h"
+
+namespace whisk {
+
+uint64_t Node::sceneGraphRevision_ = 0;
+uint64_t Node::nextOrderOfArrival_ = 1;
+
+namespace {
+const std::string kComponentUpdateKey = "whisk.components";
+}
+
+Node* Node::create() { return createAutoreleased<Node>(); }
+
+Node::Node()
+    : scheduler_(Director::getInstance()->getScheduler()),
+      actionManager_(Director::getInstance()->getActionManager()),
+      eventDispatcher_(Director::getInstance()->getEventDispatcher()) {}
+
+bool Node::init() { return true; }
+
+Node::~Node() {
+  for (Node* child : children_) {
+    child->parent_ = nullptr;
+    child->release();
+  }
+  children_.clear();
+  removeAllComponents();
+  actionManager_->removeAllActionsFromTarget(this);
+  scheduler_->unscheduleAllForTarget(this);
+  eventDispatcher_->removeEventListenersForTarget(this);
+  bumpSceneGraphRevision();
+}
+
+// --- tree ------------------------------------------------------------------------------------------
+
+template <typename Fn>
+void Node::forEachChildSafely(Fn&& fn) {
+  if (children_.empty()) return;
+  std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+  for (const RefPtr<Node>& child : snapshot) {
+    if (child->parent_ == this) fn(child.get());
+  }
+}
+
+void Node::addChild(Node* child) { addChild(child, child ? child->localZOrder_ : 0); }
+
+void Node::addChild(Node* child, int localZOrder) {
+  insertChild(child, localZOrder, child ? child->tag_ : INVALID_TAG, "", false);
+}
+
+void Node::addChild(Node* child, int localZOrder, int tag) {
+  insertChild(child, localZOrder, tag, "", false);
+}
+
+void Node::addChild(Node* child, int localZOrder, const std::string& name) {
+  insertChild(child, localZOrder, child ? child->tag_ : INVALID_TAG, name, true);
+}
+
+void Node::insertChild(Node* child, int localZOrder, int tag, const std::string& name, bool setName) {
+  if (!child) {
+    log("Node::addChild: the child is null");
+    return;
+  }
+  if (child->parent_) {
+    log("Node::addChild: the child already has a parent");
+    return;
+  }
+  if (child == this) {
+    log("Node::addChild: a node cannot be its own child");
+    return;
+  }
+  child->retain();
+  children_.push_back(child);
+  child->parent_ = this;
+  child->tag_ = tag;
+  if (setName) child->name_ = name;
+  child->localZOrder_ = localZOrder;
+  child->orderOfArrival_ = nextOrderOfArrival_++;
+  child->markTransformDirty();
+  childrenNeedSort_ = true;
+  bumpSceneGraphRevision();
+
+  if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);
+  if (cascadeColor_) child->updateDisplayedColor(displayedColor_);
+  onChildAdded(child);
+
+  if (running_) {
+    child->onEnter();
+    // The child may have been removed by its own enter hook.
+    if (child->parent_ == this && transitionFinished_) child->onEnterTransitionDidFinish();
+  }
+}
+
+void Node::removeChild(Node* child, bool cleanup) {
+  if (!child) {
+    log("Node::removeChild: the child is null");
+    return;
+  }
+  auto it = std::find(children_.begin(), children_.end(), child);
+  if (it == children_.end()) {
+    log("Node::removeChild: the node is not a child of this node");
+    return;
+  }
+  detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+}
+
+void Node::detachChild(Node* child, size_t index, bool cleanup) {
+  RefPtr<Node> keep(child);  // exit hooks may drop the last other reference
+  if (running_) {
+    child->onExitTransitionDidStart();
+    child->onExit();
+  }
+  if (cleanup) child->cleanup();
+  // A hook may already have removed the child; detach it only if it is still ours.
+  if (child->parent_ != this) return;
+  auto it = std::find(children_.begin(), children_.end(), child);
+  (void)index;
+  children_.erase(it);
+  child->parent_ = nullptr;
+  child->release();
+  bumpSceneGraphRevision();
+}
+
+void Node::removeChildByTag(int tag, bool cleanup) {
+  if (Node* child = getChildByTag(tag)) {
+    removeChild(child, cleanup);
+  } else {
+    log("Node::removeChildByTag: no child with tag %d", tag);
+  }
+}
+
+void Node::removeChildByName(const std::string& name, bool cleanup) {
+  if (Node* child = getChildByName(name)) {
+    removeChild(child, cleanup);
+  } else {
+    log("Node::removeChildByName: no child named '%s'", name.c_str());
+  }
+}
+
+void Node::removeAllChildrenWithCleanup(bool cleanup) {
+  forEachChildSafely([&](Node* child) { removeChild(child, cleanup); });
+}
+
+void Node::removeFromParentAndCleanup(bool cleanup) {
+  if (parent_) parent_->removeChild(this, cleanup);
+}
+
+void Node::reorderChild(Node* child, int localZOrder) {
+  if (!child || child->parent_ != this) {
+    log("Node::reorderChild: the node is not a child of this node");
+    return;
+  }
+  // A reordered child goes behind its new z-order peers, as if it had just been added.
+  child->orderOfArrival_ = nextOrderOfArrival_++;
+  child->localZOrder_ = localZOrder;
+  childrenNeedSort_ = true;
+  bumpSceneGraphRevision();
+}
+
+void Node::setLocalZOrder(int z) {
+  if (parent_) {
+    parent_->reorderChild(this, z);
+  } else {
+    localZOrder_ = z;
+  }
+}
+
+void Node::sortAllChildren() {
+  if (!childrenNeedSort_) return;
+  std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+    if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
+    return a->orderOfArrival_ < b->orderOfArrival_;
+  });
+  childrenNeedSort_ = false;
+}
+
+Node* Node::getChildByTag(int tag) const {
+  for (Node* child : children_) {
+    if (child->tag_ == tag) return child;
+  }
+  return nullptr;
+}
+
+Node* Node::getChildByName(const std::string& name) const {
+  for (Node* child : children_) {
+    if (child->name_ == name) return child;
+  }
+  return nullptr;
+}
+
+Node* Node::seekByName(const std::string& name) {
+  if (name_ == name) return this;
+  for (Node* child : children_) {
+    if (Node* found = child->seekByName(name)) return found;
+  }
+  return nullptr;
+}
+
+Scene* Node::getScene() const {
+  const Node* node = this;
+  while (node->parent_) node = node->parent_;
+  return dynamic_cast<Scene*>(const_cast<Node*>(node));
+}
+
+// --- geometry --------------------------------------------------------------------------------------
+
+void Node::markTransformDirty() { transformDirty_ = true; }
+
+void Node::setPosition(const Vec2& position) {
+  position_ = position;
+  markTransformDirty();
+}
+
+void Node::setNormalizedPosition(const Vec2& fraction) {
+  Size parentSize = parent_ ? parent_->contentSize_ : Size();
+  setPosition({fraction.x * parentSize.width, fraction.y * parentSize.height});
+}
+
+void Node::setAnchorPoint(const Vec2& anchor) {
+  anchorPoint_ = anchor;
+  markTransformDirty();
+}
+
+void Node::setIgnoreAnchorPointForPosition(bool ignore) {
+  ignoreAnchorPointForPosition_ = ignore;
+  markTransformDirty();
+}
+
+void Node::setContentSize(const Size& size) {
+  contentSize_ = size;
+  markTransformDirty();
+}
+
+void Node::setScale(float scale) { setScale(scale, scale); }
+
+void Node::setScale(float scaleX, float scaleY) {
+  scaleX_ = scaleX;
+  scaleY_ = scaleY;
+  markTransformDirty();
+}
+
+void Node::setScaleX(float scaleX) { setScale(scaleX, scaleY_); }
+void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
+
+float Node::getScale() const {
+  WHISK_ASSERT(scaleX_ == scaleY_, "Node::getScale: x and y scales differ, use getScaleX/getScaleY");
+  return scaleX_;
+}
+
+void Node::setRotation(float degrees) {
+  rotationX_ = rotationY_ = degrees;
+  markTransformDirty();
+}
+
+void Node::setRotationSkewX(float degrees) {
+  rotationX_ = degrees;
+  markTransformDirty();
+}
+
+void Node::setRotationSkewY(float degrees) {
+  rotationY_ = degrees;
+  markTransformDirty();
+}
+
+void Node::setSkewX(float degrees) {
+  skewX_ = degrees;
+  markTransformDirty();
+}
+
+void Node::setSkewY(float degrees) {
+  skewY_ = degrees;
+  markTransformDirty();
+}
+
+void Node::setVisible(bool visible) {
+  if (visible_ == visible) return;
+  visible_ = visible;
+  bumpSceneGraphRevision();
+}
+
+Rect Node::getBoundingBox() const {
+  return getNodeToParentTransform().applyToRect({0, 0, contentSize_.width, contentSize_.height});
+}
+
+// --- transforms ------------------------------------------------------------------------------------
+
+const AffineTransform& Node::getNodeToParentTransform() const {
+  if (!transformDirty_) return transform_;
+  // p' = position + Rotate(Scale(Skew(p - anchor))); the rotations turn each axis clockwise.
+  float rx = degreesToRadians(rotationX_), ry = degreesToRadians(rotationY_);
+  Vec2 axisX = Vec2(std::cos(rx), -std::sin(rx)) * scaleX_;
+  Vec2 axisY = Vec2(std::sin(ry), std::cos(ry)) * scaleY_;
+  if (skewX_ != 0 || skewY_ != 0) {
+    float tanX = std::tan(degreesToRadians(skewX_)), tanY = std::tan(degreesToRadians(skewY_));
+    Vec2 skewedX = axisX + axisY * tanY;
+    Vec2 skewedY = axisX * tanX + axisY;
+    axisX = skewedX;
+    axisY = skewedY;
+  }
+  Vec2 anchor = getAnchorPointInPoints();
+  Vec2 origin = position_ + (ignoreAnchorPointForPosition_ ? anchor : Vec2());
+  transform_.a = axisX.x;
+  transform_.b = axisX.y;
+  transform_.c = axisY.x;
+  transform_.d = axisY.y;
+  transform_.tx = origin.x - (axisX.x * anchor.x + axisY.x * anchor.y);
+  transform_.ty = origin.y - (axisX.y * anchor.x + axisY.y * anchor.y);
+  transformDirty_ = false;
+  return transform_;
+}
+
+AffineTransform Node::getNodeToWorldTransform() const {
+  AffineTransform transform = getNodeToParentTransform();
+  for (const Node* p = parent_; p; p = p->parent_) transform = transform.concat(p->getNodeToParentTransform());
+  return transform;
+}
+
+Vec2 Node::convertToNodeSpace(const Vec2& worldPoint) const {
+  return getWorldToNodeTransform().apply(worldPoint);
+}
+
+Vec2 Node::convertToWorldSpace(const Vec2& nodePoint) const {
+  return getNodeToWorldTransform().apply(nodePoint);
+}
+
+Vec2 Node::convertToNodeSpaceAR(const Vec2& worldPoint) const {
+  return convertToNodeSpace(worldPoint) - getAnchorPointInPoints();
+}
+
+Vec2 Node::convertToWorldSpaceAR(const Vec2& nodePoint) const {
+  return convertToWorldSpace(nodePoint + getAnchorPointInPoints());
+}
+
+Vec2 Node::convertTouchToNodeSpace(const Touch* touch) const {
+  return convertToNodeSpace(touch->getLocation());
+}
+
+Vec2 Node::convertTouchToNodeSpaceAR(const Touch* touch) const {
+  return convertToNodeSpaceAR(touch->getLocation());
+}
+
+// --- opacity and colour ----------------------------------------------------------------------------
+
+void Node::setOpacity(uint8_t opacity) {
+  realOpacity_ = opacity;
+  refreshDisplayedOpacity();
+}
+
+void Node::refreshDisplayedOpacity() {
+  uint8_t parentOpacity = (parent_ && parent_->cascadeOpacity_) ? parent_->displayedOpacity_ : 255;
+  updateDisplayedOpacity(parentOpacity);
+}
+
+void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
+  displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
+  if (cascadeOpacity_) {
+    for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+  }
+}
+
+void Node::setCascadeOpacityEnabled(bool enabled) {
+  if (cascadeOpacity_ == enabled) return;
+  cascadeOpacity_ = enabled;
+  if (enabled) {
+    refreshDisplayedOpacity();
+  } else {
+    for (Node* child : children_) child->updateDisplayedOpacity(255);
+  }
+}
+
+void Node::setColor(const Color3B& color) {
+  realColor_ = color;
+  refreshDisplayedColor();
+}
+
+void Node::refreshDisplayedColor() {
+  Color3B parentColor = (parent_ && parent_->cascadeColor_) ? parent_->displayedColor_ : Color3B::WHITE;
+  updateDisplayedColor(parentColor);
+}
+
+void Node::updateDisplayedColor(const Color3B& parentColor) {
+  displayedColor_ = {static_cast<uint8_t>(realColor_.r * parentColor.r / 255),
+                     static_cast<uint8_t>(realColor_.g * parentColor.g / 255),
+                     static_cast<uint8_t>(realColor_.b * parentColor.b / 255)};
+  if (cascadeColor_) {
+    for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+  }
+}
+
+void Node::setCascadeColorEnabled(bool enabled) {
+  if (cascadeColor_ == enabled) return;
+  cascadeColor_ = enabled;
+  if (enabled) {
+    refreshDisplayedColor();
+  } else {
+    for (Node* child : children_) child->updateDisplayedColor(Color3B::WHITE);
+  }
+}
+
+// --- lifecycle -------------------------------------------------------------------------------------
+
+void Node::onEnter() {
+  transitionFinished_ = false;
+  running_ = true;
+  forEachChildSafely([](Node* child) { child->onEnter(); });
+  resume();
+  for (Component* component : std::vector<Component*>(components_)) component->onEnter();
+  bumpSceneGraphRevision();
+  if (onEnterCallback) onEnterCallback();
+}
+
+void Node::onEnterTransitionDidFinish() {
+  transitionFinished_ = true;
+  forEachChildSafely([](Node* child) {
+    if (child->running_) child->onEnterTransitionDidFinish();
+  });
+  if (onEnterTransitionDidFinishCallback) onEnterTransitionDidFinishCallback();
+}
+
+void Node::onExitTransitionDidStart() {
+  forEachChildSafely([](Node* child) { child->onExitTransitionDidStart(); });
+  if (onExitTransitionDidStartCallback) onExitTransitionDidStartCallback();
+}
+
+void Node::onExit() {
+  pause();
+  running_ = false;
+  forEachChildSafely([](Node* child) {
+    if (child->running_) child->onExit();
+  });
+  for (Component* component : std::vector<Component*>(components_)) component->onExit();
+  bumpSceneGraphRevision();
+  if (onExitCallback) onExitCallback();
+}
+
+void Node::cleanup() {
+  stopAllActions();
+  unscheduleAllCallbacks();
+  forEachChildSafely([](Node* child) { child->cleanup(); });
+}
+
+// --- actions ---------------------------------------------------------------------------------------
+
+Action* Node::runAction(Action* action) {
+  if (!action) {
+    log("Node::runAction: the action is null");
+    return nullptr;
+  }
+  actionManager_->addAction(action, this, !running_);
+  return action;
+}
+
+void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
+void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+size_t Node::getNumberOfRunningActions() const {
+  return actionManager_->getNumberOfRunningActionsInTarget(this);
+}
+
+// --- scheduling ------------------------------------------------------------------------------------
+
+void Node::scheduleUpdateWithPriority(int priority) {
+  scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
+}
+
+void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+
+void Node::update(float dt) {}
+
+void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
+                    const std::string& key) {
+  scheduler_->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+}
+
+void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
+  schedule(std::move(callback), interval, Scheduler::REPEAT_FOREVER, 0.0f, key);
+}
+
+void Node::scheduleOnce(std::function<void(float)> callback, float delay, const std::string& key) {
+  schedule(std::move(callback), 0.0f, 0, delay, key);
+}
+
+void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+
+bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+
+void Node::unscheduleAllCallbacks() {
+  scheduler_->unscheduleAllForTarget(this);
+  componentsUpdateScheduled_ = false;
+  if (!components_.empty()) scheduleComponentUpdates();
+}
+
+void Node::pause() {
+  scheduler_->pauseTarget(this);
+  actionManager_->pauseTarget(this);
+  eventDispatcher_->pauseEventListenersForTarget(this);
+}
+
+void Node::resume() {
+  scheduler_->resumeTarget(this);
+  actionManager_->resumeTarget(this);
+  eventDispatcher_->resumeEventListenersForTarget(this);
+}
+
+// --- components ------------------------------------------------------------------------------------
+
+bool Node::addComponent(Component* component) {
+  if (!component) {
+    log("Node::addComponent: the component is null");
+    return false;
+  }
+  if (component->getOwner()) {
+    log("Node::addComponent: component '%s' already has an owner", component->getName().c_str());
+    return false;
+  }
+  if (getComponent(component->getName())) {
+    log("Node::addComponent: a component named '%s' is already attached", component->getName().c_str());
+    return false;
+  }
+  component->retain();
+  components_.push_back(component);
+  component->setOwner(this);
+  component->onAdd();
+  if (running_ && component->getOwner() == this) component->onEnter();
+  scheduleComponentUpdates();
+  return true;
+}
+
+void Node::scheduleComponentUpdates() {
+  if (componentsUpdateScheduled_) return;
+  componentsUpdateScheduled_ = true;
+  schedule(
+      [this](float dt) {
+        // Components may be added or removed by another component's update.
+        std::vector<RefPtr<Component>> snapshot(components_.begin(), components_.end());
+        for (const RefPtr<Component>& component : snapshot) {
+          if (component->getOwner() == this && component->isEnabled()) component->update(dt);
+        }
+      },
+      0.0f, Scheduler::REPEAT_FOREVER, 0.0f, kComponentUpdateKey);
+}
+
+Component* Node::getComponent(const std::string& name) const {
+  for (Component* component : components_) {
+    if (component->getName() == name) return component;
+  }
+  return nullptr;
+}
+
+bool Node::removeComponent(const std::string& name) {
+  Component* component = getComponent(name);
+  if (!component) return false;
+  return removeComponent(component);
+}
+
+bool Node::removeComponent(Component* component) {
+  auto it = std::find(components_.begin(), components_.end(), component);
+  if (it == components_.end()) return false;
+  components_.erase(it);
+  if (running_) component->onExit();
+  component->onRemove();
+  component->setOwner(nullptr);
+  component->release();
+  if (components_.empty() && componentsUpdateScheduled_) {
+    componentsUpdateScheduled_ = false;
+    scheduler_->unschedule(kComponentUpdateKey, this);
+  }
+  return true;
+}
+
+void Node::removeAllComponents() {
+  while (!components_.empty()) removeComponent(components_.back());
+}
+
+// --- drawing ---------------------------------------------------------------------------------------
+
+void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
+  if (!visible_) return;
+  worldTransform_ = getNodeToParentTransform().concat(parentTransform);
+  sortAllChildren();
+  size_t i = 0;
+  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
+    children_[i]->visit(renderer, worldTransform_);
+  }
+  draw(renderer, worldTransform_);
+  for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform_);
+}
+
+void Node::draw(Renderer* renderer, const AffineTransform& worldTransform) {}
+
+}  // namespace whisk
