@@ -120,10 +120,12 @@ bool Scheduler::isScheduled(const std::string& key, const void* target) const {
 void Scheduler::unscheduleAllForTarget(const void* target) {
   auto it = targets_.find(target);
   if (it == targets_.end()) return;
-  TargetState& state = it->second;
-  if (state.update) removeEntry(state.update);
-  while (!state.timers.empty()) removeEntry(state.timers.back());
+  // Compaction may erase the target's state, so collect first and compact once at the end.
+  std::vector<Entry*> entries = it->second.timers;
+  if (it->second.update) entries.push_back(it->second.update);
+  for (Entry* entry : entries) removeEntry(entry, false);
   targets_.erase(target);
+  if (!ticking_ && needsCompaction_) compact();
 }
 
 void Scheduler::unscheduleAll() {
@@ -132,7 +134,7 @@ void Scheduler::unscheduleAll() {
   for (const void* target : all) unscheduleAllForTarget(target);
 }
 
-void Scheduler::removeEntry(Entry* entry) {
+void Scheduler::removeEntry(Entry* entry, bool compactNow) {
   if (entry->removed) return;
   entry->removed = true;
   TargetState* state = entry->state;
@@ -143,7 +145,7 @@ void Scheduler::removeEntry(Entry* entry) {
   }
   // The state's pause flag is kept: a paused node that schedules again stays paused.
   needsCompaction_ = true;
-  if (!ticking_) compact();
+  if (compactNow && !ticking_) compact();
 }
 
 size_t Scheduler::timerCount() const {

@@ -67,7 +67,7 @@ class Scheduler : public Ref {
   struct TargetState;
 
   TargetState& stateFor(const void* target, bool paused);
-  void removeEntry(Entry* entry);
+  void removeEntry(Entry* entry, bool compactNow = true);
   void runTimer(Entry& entry, double dt);
   void compact();
   void runMainThreadFunctions();
