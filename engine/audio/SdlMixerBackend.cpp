@@ -126,6 +126,9 @@ bool SdlMixerBackend::openDevice(std::string& error) {
     deviceHeld = false;
     return false;
   }
+  // SDL_mixer keeps a channel's pause time in its "paused" flag, so a pause at tick 0 (the first
+  // millisecond after SDL starts) would be taken for "not paused"; let the clock move first.
+  while (SDL_GetTicks() == 0) SDL_Delay(1);
   state_->channels.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
   Mix_ChannelFinished(onChannelFinished);
   Mix_VolumeMusic(toMixerVolume(state_->musicVolume * kMusicHeadroom));
