@@ -158,6 +158,17 @@ TEST_F(SdlMixerBackendTest, MusicPauseHoldsItsPlaceAndAOneShotTrackEnds) {
   EXPECT_TRUE(waitUntil([&] { return !engine->isBackgroundMusicPlaying(); }));
 }
 
+TEST_F(SdlMixerBackendTest, ATrackStartedWhileTheMusicIsPausedPlays) {
+  for (const std::string next : {kOggTone, kMp3Tone}) {  // the same track again, then another
+    SCOPED_TRACE(next);
+    engine->playBackgroundMusic(kOggTone);
+    engine->pauseBackgroundMusic();
+    engine->playBackgroundMusic(next);
+    EXPECT_TRUE(engine->isBackgroundMusicPlaying());
+    EXPECT_TRUE(waitUntil([] { return Mix_GetMusicPosition(nullptr) > 0.0; }));
+  }
+}
+
 TEST_F(SdlMixerBackendTest, ALoopingTrackKeepsPlayingPastItsLength) {
   engine->playBackgroundMusic(kMp3Tone, true);
   std::this_thread::sleep_for(300ms);
