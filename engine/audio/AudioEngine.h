@@ -1,0 +1,121 @@
+// AudioEngine: the engine's sound front — one background-music track plus any number of short effects.
+// Depends on an AudioBackend (SdlMixerBackend unless a host or test installs another) and on a path
+// resolver the host supplies (identity by default), so it knows nothing of files or asset folders.
+// Effects are decoded once and cached by resolved path; each play gets a fresh id that stays unique while
+// it sounds. A missing or undecodable file logs one line and still returns an id, which nothing answers to.
+// Deliberately does not: change pitch (the SDL backend cannot), fade, mix 3D positions, or run off the UI
+// thread. It also does not report effects that end by themselves to the observer, because they end on the
+// audio device's real-time clock and the event log must depend only on what the game asked for.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace whisk {
+
+// What the observer is told: every request the game made, in order, with the path as the game named it.
+struct AudioEvent {
+  enum class Kind { musicPlay, musicPause, musicResume, musicStop, effectPlay, effectStop };
+  Kind kind;
+  std::string path;  // music and effect plays; empty otherwise
+  bool loop = false;
+  unsigned id = 0;  // effect plays and stops; a stop with id 0 means every effect
+};
+using AudioObserver = std::function<void(const AudioEvent&)>;
+using AudioPathResolver = std::function<std::string(const std::string&)>;
+
+class AudioEngine {
+ public:
+  // The process-wide engine, playing through SdlMixerBackend; the device opens on the first sound.
+  static AudioEngine& getInstance();
+
+  explicit AudioEngine(std::unique_ptr<AudioBackend> backend);
+  ~AudioEngine();
+  AudioEngine(const AudioEngine&) = delete;
+  AudioEngine& operator=(const AudioEngine&) = delete;
+
+  // ---- set-up ----
+  // Stops and frees everything on the current backend, closes its device, and plays through `backend` from
+  // now on. Volumes, resolver and observer carry over; ids keep counting so an old id never names a new play.
+  void setBackend(std::unique_ptr<AudioBackend> backend);
+  void setPathResolver(AudioPathResolver resolver);  // an empty function restores the identity
+  void setObserver(AudioObserver observer);          // an empty function removes it
+  // Stops and frees everything and closes the device (hosts call it before shutting SDL down); the next
+  // sound opens the device again.
+  void end();
+
+  // ---- background music ----
+  // Starts `path` from its beginning, replacing any track; replaying the loaded track reuses its stream.
+  void playBackgroundMusic(const std::string& path, bool loop = true);
+  void pauseBackgroundMusic();
+  void resumeBackgroundMusic();
+  void stopBackgroundMusic();  // keeps the track loaded, so playing it again opens nothing
+  bool isBackgroundMusicPlaying() const;
+  void setBackgroundMusicVolume(float volume);  // clamped to 0..1, applied at once
+  float getBackgroundMusicVolume() const { return musicVolume_; }
+
+  // ---- effects ----
+  // Plays a cached (or newly decoded) effect. pitch is accepted and passed on; the SDL backend ignores it.
+  // gain multiplies the effects volume for this play; pan is -1 (left) .. 1 (right).
+  unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
+                      float gain = 1.0f);
+  void pauseEffect(unsigned id);
+  void resumeEffect(unsigned id);
+  void stopEffect(unsigned id);
+  void pauseAllEffects();
+  void resumeAllEffects();
+  void stopAllEffects();
+  enum class EffectState { none, playing, paused };  // none: ended, stopped, or never sounded
+  EffectState getEffectState(unsigned id);
+  void setEffectsVolume(float volume);  // clamped to 0..1, applied to sounding effects too
+  float getEffectsVolume() const { return effectsVolume_; }
+  bool preloadEffect(const std::string& path);  // decodes into the cache; false (and one log line) on failure
+  void unloadEffect(const std::string& path);   // stops its plays and frees the decoded data
+
+  // ---- whole app ----
+  void pauseAll();   // music and every effect, e.g. when the app goes to the background
+  void resumeAll();
+
+  // Forgets effects that have ended by themselves; every effect call does this first, hosts may call it
+  // once a frame to free channels sooner.
+  void update();
+
+ private:
+  struct Effect {
+    EffectHandle data;
+    float gain;
+    bool paused;
+  };
+  enum class MusicState { stopped, playing, paused };
+
+  bool ensureDevice();
+  EffectHandle cachedEffect(const std::string& path, const std::string& resolved);
+  unsigned nextId();
+  void notify(AudioEvent::Kind kind, const std::string& path = {}, bool loop = false, unsigned id = 0);
+  std::string resolve(const std::string& path) const;
+  float voiceVolume(float gain) const;
+  void releaseAll();
+
+  std::unique_ptr<AudioBackend> backend_;
+  AudioPathResolver resolver_;
+  AudioObserver observer_;
+  enum class Device { closed, open, failed } device_ = Device::closed;
+
+  std::unordered_map<std::string, EffectHandle> effectCache_;  // by resolved path
+  std::unordered_map<unsigned, Effect> effects_;               // sounding or paused plays, by id
+  std::vector<VoiceId> finished_;                              // scratch for update()
+  unsigned lastId_ = 0;
+  float effectsVolume_ = 1.0f;
+
+  MusicHandle music_ = MusicHandle::none;
+  std::string musicPath_;  // resolved path of music_
+  MusicState musicState_ = MusicState::stopped;
+  float musicVolume_ = 1.0f;
+};
+
+}  // namespace whisk

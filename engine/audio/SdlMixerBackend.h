@@ -1,0 +1,54 @@
+// SdlMixerBackend: the AudioBackend that plays through SDL2_mixer (desktop, headless and Android hosts).
+// Depends on SDL2 and SDL2_mixer (WAV always; OGG and MP3 through the decoders SDL_mixer was built with).
+// Music streams through Mix_Music; effects are Mix_Chunks on mixer channels, added in blocks when all are
+// busy. Does not change pitch: SDL_mixer cannot resample a playing channel, so VoiceSettings::pitch is ignored.
+// Only one instance can hold the device at a time, because SDL_mixer keeps one global mixer.
+// Switches: SDL_AUDIODRIVER picks the output (dummy for headless runs and tests, disk to capture the mix).
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioBackend.h"
+
+namespace whisk {
+
+class SdlMixerBackend final : public AudioBackend {
+ public:
+  SdlMixerBackend();
+  ~SdlMixerBackend() override;
+  SdlMixerBackend(const SdlMixerBackend&) = delete;
+  SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
+
+  // Music at full engine volume plays at this fraction of the mixer's maximum, so it never clips under effects.
+  static constexpr float kMusicHeadroom = 0.5f;
+  // The most channels the backend will allocate; a play beyond that many simultaneous voices fails.
+  static constexpr int kMaxChannels = 256;
+
+  bool openDevice(std::string& error) override;
+  void closeDevice() override;
+
+  MusicHandle loadMusic(const std::string& path, std::string& error) override;
+  void freeMusic(MusicHandle music) override;
+  bool playMusic(MusicHandle music, bool loop, std::string& error) override;
+  void pauseMusic() override;
+  void resumeMusic() override;
+  void stopMusic() override;
+  bool isMusicPlaying() const override;
+  void setMusicVolume(float volume) override;
+
+  EffectHandle loadEffect(const std::string& path, std::string& error) override;
+  void freeEffect(EffectHandle effect) override;
+  bool playVoice(VoiceId voice, EffectHandle effect, bool loop, const VoiceSettings& settings,
+                 std::string& error) override;
+  void pauseVoice(VoiceId voice) override;
+  void resumeVoice(VoiceId voice) override;
+  void stopVoice(VoiceId voice) override;
+  void setVoiceVolume(VoiceId voice, float volume) override;
+  void collectFinishedVoices(std::vector<VoiceId>& finished) override;
+
+ private:
+  struct State;  // keeps SDL types out of this header
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace whisk
