@@ -31,17 +31,27 @@ struct PngJob {
   int height = 0;
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
-  char error[256] = {};
+  char error[512] = {};
+  char lastWarning[256] = {};
 };
 
 void onPngError(png_structp png, png_const_charp message) {
   auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
-  std::snprintf(job->error, sizeof job->error, "%s", message);
+  // libpng often explains an error in the warning just before it ("width exceeds user limit").
+  if (job->lastWarning[0]) {
+    std::snprintf(job->error, sizeof job->error, "%.250s (%.250s)", message, job->lastWarning);
+  } else {
+    std::snprintf(job->error, sizeof job->error, "%s", message);
+  }
   std::longjmp(png_jmpbuf(png), 1);
 }
 
-// Warnings (unknown chunks, odd colour profiles) do not stop a picture from showing.
-void onPngWarning(png_structp, png_const_charp) {}
+// Warnings (unknown chunks, odd colour profiles) do not stop a picture from showing; the last one is
+// kept to explain a following error.
+void onPngWarning(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  std::snprintf(job->lastWarning, sizeof job->lastWarning, "%s", message);
+}
 
 void readFromJob(png_structp png, png_bytep out, size_t length) {
   auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
