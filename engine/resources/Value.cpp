@@ -112,12 +112,12 @@ const ValueMap& Value::asValueMap() const {
   return map ? *map : kEmptyMap;
 }
 
-ValueVector& Value::asValueVector() {
+ValueVector& Value::mutableValueVector() {
   if (getType() != Type::Vector) data_ = ValueVector();
   return std::get<ValueVector>(data_);
 }
 
-ValueMap& Value::asValueMap() {
+ValueMap& Value::mutableValueMap() {
   if (getType() != Type::Map) data_ = ValueMap();
   return std::get<ValueMap>(data_);
 }

@@ -50,8 +50,9 @@ class Value {
   // --- containers: an empty container for any other type
   const ValueVector& asValueVector() const;
   const ValueMap& asValueMap() const;
-  ValueVector& asValueVector();  // turns this value into an empty vector first when it is not one
-  ValueMap& asValueMap();        // turns this value into an empty map first when it is not one
+  // For filling in: these turn the value into an empty container first when it is not one.
+  ValueVector& mutableValueVector();
+  ValueMap& mutableValueMap();
 
   bool operator==(const Value& other) const { return data_ == other.data_; }
 

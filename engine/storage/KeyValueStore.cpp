@@ -28,7 +28,7 @@ void KeyValueStore::load() {
   std::string problem;
   Value root = PlistReader::parse(FileUtils::getInstance().getStringFromFile(path_), &problem);
   if (root.getType() == Value::Type::Map) {
-    values_ = std::move(root.asValueMap());
+    values_ = std::move(root.mutableValueMap());
     return;
   }
   if (problem.empty()) problem = "it does not hold a dict";
