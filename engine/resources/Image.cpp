@@ -39,8 +39,10 @@ uint8_t toByte(float value) {
 
 Image::Image(int width, int height, std::vector<uint8_t> rgba, Alpha alpha)
     : width_(width), height_(height), alpha_(alpha), pixels_(std::move(rgba)) {
-  WHISK_ASSERT(width >= 0 && height >= 0, "image size must not be negative");
-  WHISK_ASSERT(pixels_.size() == static_cast<size_t>(width) * height * 4, "RGBA buffer size must match the image size");
+  bool consistent = width >= 0 && height >= 0 && pixels_.size() == static_cast<size_t>(width) * height * 4;
+  WHISK_ASSERT(consistent, "the RGBA buffer must hold width x height pixels");
+  // In release builds a wrong buffer gives an empty image rather than reads past its end.
+  if (!consistent) *this = Image();
 }
 
 void Image::flipVertical() {

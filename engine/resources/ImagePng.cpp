@@ -141,11 +141,14 @@ bool encode(PngJob& job) {
 }  // namespace
 
 bool Image::loadFromFile(const std::string& name) {
-  std::vector<uint8_t> data = FileUtils::getInstance().getDataFromFile(name);
-  if (data.empty()) {
+  FileUtils& files = FileUtils::getInstance();
+  std::string path = files.fullPathForFilename(name);
+  if (path.empty()) {
     *this = Image();
-    return false;  // FileUtils has said why.
+    log("Image: '%s' not found in the search paths", name.c_str());
+    return false;
   }
+  std::vector<uint8_t> data = files.getDataFromFile(path);
   return loadFromMemory(data.data(), data.size(), name);
 }
 

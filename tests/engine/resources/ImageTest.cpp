@@ -103,10 +103,14 @@ TEST_F(ImageTest, BrokenInputGivesAnEmptyImageAndOneLogLine) {
     EXPECT_NE(log.lines()[0].find(name), std::string::npos) << log.lines()[0];
   }
 
-  LogRecorder log;
-  Image missing;
-  EXPECT_FALSE(missing.loadFromFile("png/none.png"));
-  EXPECT_EQ(log.lines().size(), 1u);
+  putFile(writable() + "empty.png", "");
+  for (std::string file : {std::string("png/none.png"), writable() + "empty.png"}) {
+    LogRecorder log;
+    Image image;
+    EXPECT_FALSE(image.loadFromFile(file));
+    ASSERT_EQ(log.lines().size(), 1u) << file;
+    EXPECT_NE(log.lines()[0].find(file), std::string::npos) << log.lines()[0];
+  }
 }
 
 TEST_F(ImageTest, EncodedPicturesDecodeToTheSamePixels) {
