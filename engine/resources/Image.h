@@ -1,0 +1,66 @@
+// Image: a picture in memory as RGBA8888 pixels, top row first, with PNG load and save.
+//
+// A plain value type (copyable, movable), not a Ref: it is a short-lived buffer between a file and
+// a texture, or between a render target and a file, and nothing in the scene graph holds one.
+// Every PNG flavour (palette, grey, grey + alpha, RGB, 16-bit, interlaced, with or without
+// transparency) is converted to straight RGBA8888 on load.
+// Depends on: libpng, engine/resources/FileUtils.h (names are found through the search paths and
+// saves go through its atomic writer), engine/math/Color.h.
+// Does not: read other formats (JPEG, WebP), keep compressed data, or talk to the GPU.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/math/Color.h"
+
+namespace whisk {
+
+class Image {
+ public:
+  enum class Alpha { Straight, Premultiplied };
+
+  // Pictures with a side above this are refused on load: a corrupt header must not allocate gigabytes.
+  static constexpr int kMaxSide = 16384;
+
+  Image() = default;
+  // Takes width × height × 4 bytes of RGBA.
+  Image(int width, int height, std::vector<uint8_t> rgba, Alpha alpha = Alpha::Straight);
+
+  // --- loading (each returns false with one log line and leaves the image empty on failure)
+  bool loadFromFile(const std::string& name);
+  bool loadFromMemory(const uint8_t* data, size_t size, std::string_view sourceName = "memory");
+
+  // --- saving (premultiplied pixels are turned back into straight alpha in the file)
+  std::vector<uint8_t> encodePNG(bool withAlpha) const;
+  // The path is absolute or relative to the writable directory, as for FileUtils::writeDataToFile.
+  bool saveToPNG(const std::string& path, bool withAlpha) const;
+
+  // --- editing
+  void flipVertical();
+  // Multiplies colour by alpha once; later calls do nothing.
+  void premultiplyAlpha();
+  // A copy whose longer side is at most maxSide, same aspect, each pixel the area average of the
+  // source pixels it covers (colour weighted by alpha so clear pixels do not darken edges).
+  Image scaledDown(int maxSide) const;
+
+  // --- access
+  bool empty() const { return pixels_.empty(); }
+  int getWidth() const { return width_; }
+  int getHeight() const { return height_; }
+  bool hasPremultipliedAlpha() const { return alpha_ == Alpha::Premultiplied; }
+  const uint8_t* getData() const { return pixels_.data(); }
+  size_t getDataSize() const { return pixels_.size(); }
+  Color4B pixelAt(int x, int y) const;
+
+ private:
+  int width_ = 0;
+  int height_ = 0;
+  Alpha alpha_ = Alpha::Straight;
+  std::vector<uint8_t> pixels_;
+};
+
+}  // namespace whisk

@@ -1,0 +1,206 @@
+// PNG decoding and encoding for Image, through libpng's classic interface.
+//
+// libpng reports errors by longjmp. Each function that calls setjmp keeps only plain locals and
+// keeps every buffer in a job object owned by its caller, so the jump skips no destructor and
+// leaves no indeterminate C++ object behind.
+#include <png.h>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
+
+namespace whisk {
+namespace {
+
+struct PngJob {
+  // reading
+  const uint8_t* input = nullptr;
+  size_t inputSize = 0;
+  size_t inputOffset = 0;
+  // writing
+  const uint8_t* pixels = nullptr;
+  bool withAlpha = true;
+  std::vector<uint8_t> output;
+  // both
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> rgba;
+  std::vector<png_bytep> rows;
+  char error[512] = {};
+  char lastWarning[256] = {};
+};
+
+void onPngError(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  // libpng often explains an error in the warning just before it ("width exceeds user limit").
+  if (job->lastWarning[0]) {
+    std::snprintf(job->error, sizeof job->error, "%.250s (%.250s)", message, job->lastWarning);
+  } else {
+    std::snprintf(job->error, sizeof job->error, "%s", message);
+  }
+  std::longjmp(png_jmpbuf(png), 1);
+}
+
+// Warnings (unknown chunks, odd colour profiles) do not stop a picture from showing; the last one is
+// kept to explain a following error.
+void onPngWarning(png_structp png, png_const_charp message) {
+  auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
+  std::snprintf(job->lastWarning, sizeof job->lastWarning, "%s", message);
+}
+
+void readFromJob(png_structp png, png_bytep out, size_t length) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  if (job->inputSize - job->inputOffset < length) png_error(png, "the data ends early");
+  std::memcpy(out, job->input + job->inputOffset, length);
+  job->inputOffset += length;
+}
+
+void writeToJob(png_structp png, png_bytep data, size_t length) {
+  auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
+  job->output.insert(job->output.end(), data, data + length);
+}
+
+void flushNothing(png_structp) {}
+
+// Decodes job.input into job.rgba as straight RGBA8888, top row first.
+bool decode(PngJob& job) {
+  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_read_struct(&png, nullptr, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_read_struct(&png, &info, nullptr);
+    return false;
+  }
+  png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+  png_set_read_fn(png, &job, readFromJob);
+  png_read_info(png, info);
+
+  png_uint_32 width = 0, height = 0;
+  int bitDepth = 0, colourType = 0;
+  png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+  bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
+  if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
+  if (hasTransparency) png_set_tRNS_to_alpha(png);
+  if (bitDepth == 16) png_set_scale_16(png);
+  if (colourType == PNG_COLOR_TYPE_GRAY || colourType == PNG_COLOR_TYPE_GRAY_ALPHA) png_set_gray_to_rgb(png);
+  if (!(colourType & PNG_COLOR_MASK_ALPHA) && !hasTransparency) png_set_filler(png, 0xff, PNG_FILLER_AFTER);
+  png_set_interlace_handling(png);
+  png_read_update_info(png, info);
+  if (png_get_rowbytes(png, info) != static_cast<size_t>(width) * 4) png_error(png, "unexpected row layout");
+
+  job.width = static_cast<int>(width);
+  job.height = static_cast<int>(height);
+  job.rgba.resize(static_cast<size_t>(width) * height * 4);
+  job.rows.resize(height);
+  for (png_uint_32 y = 0; y < height; ++y) job.rows[y] = job.rgba.data() + static_cast<size_t>(y) * width * 4;
+  png_read_image(png, job.rows.data());
+  png_read_end(png, nullptr);
+  png_destroy_read_struct(&png, &info, nullptr);
+  return true;
+}
+
+// Encodes job.pixels (straight RGBA8888) into job.output.
+bool encode(PngJob& job) {
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_set_write_fn(png, &job, writeToJob, flushNothing);
+  png_set_IHDR(png, info, job.width, job.height, 8, job.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_write_info(png, info);
+  // Rows in memory always carry four bytes a pixel; for RGB files libpng drops the fourth.
+  if (!job.withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
+  job.rows.resize(static_cast<size_t>(job.height));
+  for (int y = 0; y < job.height; ++y) {
+    job.rows[y] = const_cast<png_bytep>(job.pixels + static_cast<size_t>(y) * job.width * 4);
+  }
+  png_write_image(png, job.rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return true;
+}
+
+}  // namespace
+
+bool Image::loadFromFile(const std::string& name) {
+  FileUtils& files = FileUtils::getInstance();
+  std::string path = files.fullPathForFilename(name);
+  if (path.empty()) {
+    *this = Image();
+    log("Image: '%s' not found in the search paths", name.c_str());
+    return false;
+  }
+  std::vector<uint8_t> data = files.getDataFromFile(path);
+  return loadFromMemory(data.data(), data.size(), name);
+}
+
+bool Image::loadFromMemory(const uint8_t* data, size_t size, std::string_view sourceName) {
+  *this = Image();
+  if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
+    log("Image: '%.*s' is not a PNG file", static_cast<int>(sourceName.size()), sourceName.data());
+    return false;
+  }
+  PngJob job;
+  job.input = data;
+  job.inputSize = size;
+  if (!decode(job)) {
+    log("Image: cannot decode '%.*s': %s", static_cast<int>(sourceName.size()), sourceName.data(),
+        job.error[0] ? job.error : "libpng failed");
+    return false;
+  }
+  *this = Image(job.width, job.height, std::move(job.rgba));
+  return true;
+}
+
+std::vector<uint8_t> Image::encodePNG(bool withAlpha) const {
+  if (empty()) {
+    log("Image: cannot encode an empty image");
+    return {};
+  }
+  std::vector<uint8_t> straight;
+  PngJob job;
+  job.pixels = pixels_.data();
+  if (alpha_ == Alpha::Premultiplied) {
+    straight = pixels_;
+    for (size_t i = 0; i < straight.size(); i += 4) {
+      unsigned alpha = straight[i + 3];
+      for (size_t c = 0; c < 3; ++c) {
+        straight[i + c] = alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (straight[i + c] * 255u + alpha / 2) / alpha));
+      }
+    }
+    job.pixels = straight.data();
+  }
+  job.width = width_;
+  job.height = height_;
+  job.withAlpha = withAlpha;
+  if (!encode(job)) {
+    log("Image: cannot encode a %dx%d picture: %s", width_, height_, job.error[0] ? job.error : "libpng failed");
+    return {};
+  }
+  return std::move(job.output);
+}
+
+bool Image::saveToPNG(const std::string& path, bool withAlpha) const {
+  std::vector<uint8_t> encoded = encodePNG(withAlpha);
+  return !encoded.empty() && FileUtils::getInstance().writeDataToFile(encoded, path);
+}
+
+}  // namespace whisk
