@@ -7,6 +7,7 @@
 // Single-threaded by design: everything runs on the UI thread.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
