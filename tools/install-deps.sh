@@ -8,6 +8,8 @@ packages=(
   # engine and hosts
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
   libpugixml-dev nlohmann-json3-dev
+  # the engine tests' font
+  fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
   # asset pipeline

@@ -1,0 +1,22 @@
+#include "engine/render/GL.h"
+
+#include <cstring>
+
+namespace whisk::gl {
+
+bool hasCurrentContext() { return glGetString(GL_VERSION) != nullptr; }
+
+bool hasExtension(const char* extension) {
+  const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+  if (!all) return false;
+  size_t length = std::strlen(extension);
+  // Whole words only: GL_OES_depth24 must not match GL_OES_depth24_foo.
+  for (const char* at = std::strstr(all, extension); at; at = std::strstr(at + 1, extension)) {
+    bool startsWord = at == all || at[-1] == ' ';
+    bool endsWord = at[length] == ' ' || at[length] == '\0';
+    if (startsWord && endsWord) return true;
+  }
+  return false;
+}
+
+}  // namespace whisk::gl

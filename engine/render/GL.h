@@ -1,0 +1,15 @@
+// GL: the one place that includes the OpenGL ES 2.0 headers. Only engine/render/*.cpp include it;
+// public headers of the module use plain integer handles so nothing above the renderer sees GL.
+#pragma once
+
+#include <GLES2/gl2.h>
+#include <GLES2/gl2ext.h>
+
+namespace whisk::gl {
+
+// Whether a GL context is current on this thread (GL calls without one are no-ops returning zero).
+bool hasCurrentContext();
+// Whether the current context's extension string names `extension` exactly.
+bool hasExtension(const char* extension);
+
+}  // namespace whisk::gl

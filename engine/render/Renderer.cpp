@@ -1,0 +1,362 @@
+#include "engine/render/Renderer.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/base/Log.h"
+#include "engine/render/GL.h"
+
+namespace whisk {
+
+namespace {
+
+// 16-bit indices address at most this many vertices in one batch.
+constexpr size_t kMaxBatchVertices = 65536;
+constexpr int kMaxStencilLayers = 8;
+
+GLenum toGL(BlendFactor factor) {
+  switch (factor) {
+    case BlendFactor::Zero: return GL_ZERO;
+    case BlendFactor::One: return GL_ONE;
+    case BlendFactor::SourceColor: return GL_SRC_COLOR;
+    case BlendFactor::OneMinusSourceColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::OneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::DestinationColor: return GL_DST_COLOR;
+    case BlendFactor::OneMinusDestinationColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::DestinationAlpha: return GL_DST_ALPHA;
+    case BlendFactor::OneMinusDestinationAlpha: return GL_ONE_MINUS_DST_ALPHA;
+  }
+  return GL_ONE;
+}
+
+// Column-major orthographic projection of `area` onto clip space (near -1, far 1).
+void orthographic(const Rect& area, float (&m)[16]) {
+  std::fill(std::begin(m), std::end(m), 0.0f);
+  float w = area.size.width, h = area.size.height;
+  m[0] = 2.0f / w;
+  m[5] = 2.0f / h;
+  m[10] = -1.0f;
+  m[12] = -(2.0f * area.origin.x + w) / w;
+  m[13] = -(2.0f * area.origin.y + h) / h;
+  m[15] = 1.0f;
+}
+
+}  // namespace
+
+std::unique_ptr<Renderer> Renderer::create() {
+  if (!gl::hasCurrentContext()) {
+    log("Renderer: no current GL context");
+    return nullptr;
+  }
+  std::unique_ptr<Renderer> renderer(new Renderer());
+  if (!renderer->init()) return nullptr;
+  return renderer;
+}
+
+bool Renderer::init() {
+  if (!programCache_.loadStandardPrograms()) return false;
+  spriteState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionTextureColor));
+  colorState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionColor));
+  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(1, &indexBuffer_);
+
+  Target screen;
+  GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0}, stencilBits = 0;
+  glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+  glGetIntegerv(GL_VIEWPORT, viewport);
+  glGetIntegerv(GL_STENCIL_BITS, &stencilBits);
+  screen.framebuffer = GLuint(framebuffer);
+  screen.pixelsWide = viewport[2];
+  screen.pixelsHigh = viewport[3];
+  screen.area = Rect(0, 0, float(viewport[2]), float(viewport[3]));
+  screen.stencilBits = stencilBits;
+  targets_.push_back(std::move(screen));
+  vertices_.reserve(4096);
+  indices_.reserve(6144);
+  applyTargetState();
+  return true;
+}
+
+Renderer::~Renderer() {
+  if (batchState_) batchState_->pendingIn_ = nullptr;
+  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+}
+
+int Renderer::maxTextureSize() {
+  GLint size = 0;
+  glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
+  return size;
+}
+
+// --- frame
+
+void Renderer::beginFrame() {
+  flush();
+  WHISK_ASSERT(targets_.size() == 1, "a render target was pushed and not popped in the last frame");
+  targets_.resize(1);
+  targets_[0].stencil.clear();
+  statistics_ = {};
+  applyTargetState();
+}
+
+void Renderer::flush() {
+  if (indices_.empty()) return;
+  Program* program = batchState_->program();
+  glUseProgram(program->glName());
+  float projection[16];
+  orthographic(targets_.back().area, projection);
+  if (program->projectionLocation() >= 0)
+    glUniformMatrix4fv(program->projectionLocation(), 1, GL_FALSE, projection);
+  batchState_->apply();
+  glActiveTexture(GL_TEXTURE0);
+  glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_->glName() : 0);
+  glBlendFunc(toGL(batchBlend_.source), toGL(batchBlend_.destination));
+
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(V2F_C4B_T2F)), vertices_.data(), GL_STREAM_DRAW);
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(), GL_STREAM_DRAW);
+  constexpr GLsizei stride = sizeof(V2F_C4B_T2F);
+  glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, position)));
+  glVertexAttribPointer(Program::kColor, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                        reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, color)));
+  glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoord)));
+  glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  ++statistics_.drawCalls;
+
+  vertices_.clear();
+  indices_.clear();
+  batchState_->pendingIn_ = nullptr;
+  batchState_ = nullptr;
+  batchTexture_ = nullptr;
+}
+
+// --- view
+
+void Renderer::setScreenView(int pixelsWide, int pixelsHigh, const Rect& visibleArea) {
+  flush();
+  Target& screen = targets_.front();
+  screen.pixelsWide = pixelsWide;
+  screen.pixelsHigh = pixelsHigh;
+  screen.area = visibleArea;
+  if (targets_.size() == 1) applyTargetState();
+}
+
+// --- drawing
+
+void Renderer::prepareBatch(const DrawState& state, size_t vertexCount) {
+  ProgramState* programState = state.programState ? state.programState
+                               : state.texture    ? spriteState_.get()
+                                                  : colorState_.get();
+  bool sameState = batchState_.get() == programState && batchTexture_.get() == state.texture &&
+                   batchBlend_ == state.blend;
+  if (!indices_.empty() && (!sameState || vertices_.size() + vertexCount > kMaxBatchVertices)) flush();
+  if (indices_.empty()) {
+    batchState_ = programState;
+    batchTexture_ = state.texture;
+    batchBlend_ = state.blend;
+    programState->pendingIn_ = this;
+  }
+}
+
+void Renderer::drawQuads(const Quad* quads, size_t count, const DrawState& state) {
+  statistics_.quads += int(count);
+  statistics_.vertices += int(count * 4);
+  // Large submissions are split so each batch stays addressable by 16-bit indices.
+  constexpr size_t kQuadsPerBatch = kMaxBatchVertices / 4;
+  while (count > 0) {
+    size_t chunk = std::min(count, kQuadsPerBatch);
+    prepareBatch(state, chunk * 4);
+    for (size_t i = 0; i < chunk; ++i) {
+      auto base = uint16_t(vertices_.size());
+      const Quad& quad = quads[i];
+      vertices_.push_back(quad.bottomLeft);
+      vertices_.push_back(quad.bottomRight);
+      vertices_.push_back(quad.topLeft);
+      vertices_.push_back(quad.topRight);
+      uint16_t quadIndices[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
+                                 uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
+      indices_.insert(indices_.end(), std::begin(quadIndices), std::end(quadIndices));
+    }
+    quads += chunk;
+    count -= chunk;
+  }
+}
+
+void Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                             size_t indexCount, const DrawState& state) {
+  if (vertexCount > kMaxBatchVertices) {
+    log("Renderer: %zu vertices in one triangle submission; at most %zu are drawn in one call", vertexCount,
+        kMaxBatchVertices);
+    return;
+  }
+  if (vertexCount == 0 || indexCount == 0) return;
+  statistics_.vertices += int(vertexCount);
+  prepareBatch(state, vertexCount);
+  size_t base = vertices_.size();
+  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  for (size_t i = 0; i < indexCount; ++i) {
+    WHISK_ASSERT(indices[i] < vertexCount, "triangle index outside its vertices");
+    indices_.push_back(uint16_t(base + indices[i]));
+  }
+}
+
+void Renderer::runCustomCommand(const std::function<void()>& command) {
+  flush();
+  command();
+  applyTargetState();
+}
+
+void Renderer::clear(const Color4F& color, uint8_t flags, float depth, int stencil) {
+  flush();
+  GLbitfield mask = 0;
+  if (flags & kClearColor) {
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(color.r, color.g, color.b, color.a);
+    mask |= GL_COLOR_BUFFER_BIT;
+  }
+  if (flags & kClearDepth) {
+    glDepthMask(GL_TRUE);
+    glClearDepthf(depth);
+    mask |= GL_DEPTH_BUFFER_BIT;
+  }
+  if (flags & kClearStencil) {
+    glStencilMask(0xff);
+    glClearStencil(stencil);
+    mask |= GL_STENCIL_BUFFER_BIT;
+  }
+  glClear(mask);
+  applyStencilState();
+}
+
+// --- render targets
+
+void Renderer::pushRenderTarget(RenderTarget* target) {
+  WHISK_ASSERT(target != nullptr, "pushRenderTarget needs a target");
+  flush();
+  Target entry;
+  entry.target = target;
+  entry.framebuffer = target->framebuffer();
+  entry.pixelsWide = target->pixelsWide();
+  entry.pixelsHigh = target->pixelsHigh();
+  entry.area = Rect(Vec2(), target->size());
+  entry.stencilBits = 8;
+  targets_.push_back(std::move(entry));
+  applyTargetState();
+}
+
+void Renderer::popRenderTarget() {
+  WHISK_ASSERT(targets_.size() > 1, "popRenderTarget without a pushed target");
+  if (targets_.size() <= 1) return;
+  flush();
+  targets_.pop_back();
+  applyTargetState();
+}
+
+PixelImage Renderer::readPixels() {
+  flush();
+  const Target& current = targets_.back();
+  PixelImage image;
+  image.width = current.pixelsWide;
+  image.height = current.pixelsHigh;
+  size_t rowBytes = size_t(image.width) * 4;
+  std::vector<uint8_t> bottomUp(rowBytes * size_t(image.height));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  // GL reads the bottom row first; pictures are stored top row first.
+  image.pixels.resize(bottomUp.size());
+  for (int y = 0; y < image.height; ++y)
+    std::memcpy(&image.pixels[size_t(y) * rowBytes], &bottomUp[size_t(image.height - 1 - y) * rowBytes], rowBytes);
+  return image;
+}
+
+// --- stencil clipping
+
+bool Renderer::beginStencilLayer() {
+  Target& current = targets_.back();
+  int level = int(current.stencil.size());
+  if (level >= std::min(kMaxStencilLayers, current.stencilBits)) {
+    log("Renderer: cannot open stencil layer %d (the target has %d stencil bits, at most %d layers)", level + 1,
+        current.stencilBits, kMaxStencilLayers);
+    return false;
+  }
+  flush();
+  auto bit = uint8_t(1u << level);
+  uint8_t outerMask = level > 0 ? current.stencil.back().mask : 0;
+  uint8_t outerRef = level > 0 ? current.stencil.back().ref : 0;
+  // Only this layer's bit is cleared: the outer layers' marks stay valid.
+  glStencilMask(bit);
+  glClearStencil(0);
+  glClear(GL_STENCIL_BUFFER_BIT);
+  current.stencil.push_back({uint8_t(outerMask | bit), uint8_t(outerRef | bit), true});
+  applyStencilState();
+  return true;
+}
+
+void Renderer::beginStencilContent(bool inverted) {
+  Target& current = targets_.back();
+  WHISK_ASSERT(!current.stencil.empty() && current.stencil.back().marking, "beginStencilContent without a layer");
+  if (current.stencil.empty()) return;
+  flush();
+  StencilLayer& layer = current.stencil.back();
+  int level = int(current.stencil.size()) - 1;
+  auto bit = uint8_t(1u << level);
+  if (inverted) layer.ref = uint8_t(layer.ref & ~bit);
+  layer.marking = false;
+  applyStencilState();
+}
+
+void Renderer::endStencilLayer() {
+  Target& current = targets_.back();
+  WHISK_ASSERT(!current.stencil.empty(), "endStencilLayer without a layer");
+  if (current.stencil.empty()) return;
+  flush();
+  current.stencil.pop_back();
+  applyStencilState();
+}
+
+void Renderer::applyStencilState() {
+  const Target& current = targets_.back();
+  if (current.stencil.empty()) {
+    glDisable(GL_STENCIL_TEST);
+    glStencilMask(0xff);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    return;
+  }
+  const StencilLayer& layer = current.stencil.back();
+  glEnable(GL_STENCIL_TEST);
+  if (layer.marking) {
+    // Every fragment that survives the program (alpha test) fails the test and writes this layer's bit.
+    auto bit = uint8_t(1u << (current.stencil.size() - 1));
+    glStencilFunc(GL_NEVER, bit, bit);
+    glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
+    glStencilMask(bit);
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+  } else {
+    glStencilFunc(GL_EQUAL, layer.ref, layer.mask);
+    glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
+    glStencilMask(0);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+}
+
+void Renderer::applyTargetState() {
+  const Target& current = targets_.back();
+  glBindFramebuffer(GL_FRAMEBUFFER, current.framebuffer);
+  glViewport(0, 0, current.pixelsWide, current.pixelsHigh);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glEnableVertexAttribArray(Program::kPosition);
+  glEnableVertexAttribArray(Program::kTexCoord);
+  glEnableVertexAttribArray(Program::kColor);
+  applyStencilState();
+}
+
+}  // namespace whisk

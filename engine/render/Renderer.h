@@ -1,0 +1,157 @@
+// Renderer: the engine's only user of OpenGL ES 2.0. Nodes describe what to draw by submitting quads,
+// indexed triangles and custom commands; the renderer owns the GL state, the programs and the batching.
+//
+// Model: submissions execute in order. Consecutive draws that share texture, program state and blend
+// function are merged into one pending batch, sent as one glDrawElements when something different
+// arrives, when a command, target or stencil change needs the GL state, or at flush()/endFrame().
+// Vertices are copied at submission, so callers may reuse their buffers at once.
+// On top of that: a stack of render targets (projection and viewport follow the top one), stencil layers
+// for clipping (up to 8 nested, one stencil bit each, normal or inverted), read-back, statistics.
+//
+// Depends on: GL ES 2 (a context must be current on the calling thread), base, math.
+// Does not: create GL contexts or windows (the hosts and tests do), know about nodes, sort by depth, or
+// scissor (clipping is stencil-only so rotated clips work).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/math/Color.h"
+#include "engine/math/Vec2.h"
+#include "engine/render/ProgramCache.h"
+#include "engine/render/ProgramState.h"
+#include "engine/render/RenderTarget.h"
+#include "engine/render/RenderTypes.h"
+#include "engine/render/Texture2D.h"
+
+namespace whisk {
+
+struct RenderStatistics {
+  int drawCalls = 0;
+  int quads = 0;
+  int vertices = 0;
+};
+
+// What a submission is drawn with. A null program state picks the standard sprite program when there is
+// a texture, else the standard colour program.
+struct DrawState {
+  Texture2D* texture = nullptr;
+  ProgramState* programState = nullptr;
+  BlendFunc blend = BlendFunc::premultiplied();
+};
+
+// RGBA8888 pixels, top row first.
+struct PixelImage {
+  int width = 0;
+  int height = 0;
+  std::vector<uint8_t> pixels;
+};
+
+enum ClearFlags : uint8_t { kClearColor = 1, kClearDepth = 2, kClearStencil = 4, kClearAll = 7 };
+
+class Renderer {
+ public:
+  // Needs a current GL context; null (logged) without one or when a standard program fails.
+  // The framebuffer bound now is taken as the screen, with the current viewport as its size.
+  static std::unique_ptr<Renderer> create();
+  ~Renderer();
+  Renderer(const Renderer&) = delete;
+  Renderer& operator=(const Renderer&) = delete;
+
+  // The largest texture side the context accepts (0 without a context).
+  static int maxTextureSize();
+
+  // --- frame
+  // Resets the statistics and starts drawing to the screen.
+  void beginFrame();
+  // Sends everything pending to GL (no glFinish: the host swaps or reads back).
+  void endFrame() { flush(); }
+  // Draws the pending batch now ("render at once").
+  void flush();
+  const RenderStatistics& statistics() const { return statistics_; }
+
+  // --- view
+  // The screen's size in pixels and the world area it shows (the orthographic projection).
+  void setScreenView(int pixelsWide, int pixelsHigh, const Rect& visibleArea);
+  // The world area visible in the current target, for culling.
+  Rect visibleRect() const { return targets_.back().area; }
+
+  // --- drawing
+  void drawQuads(const Quad* quads, size_t count, const DrawState& state);
+  // `indices` refer to `vertices` (0-based); at most 65536 vertices per call.
+  void drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
+                     size_t indexCount, const DrawState& state);
+  // Flushes, runs `command` (which may call GL directly), then restores the renderer's GL state.
+  void runCustomCommand(const std::function<void()>& command);
+  // Clears the current target; colour is premultiplied like everything else.
+  void clear(const Color4F& color, uint8_t flags = kClearAll, float depth = 1.0f, int stencil = 0);
+
+  // --- render targets
+  // Draws into `target` until the matching pop; its world area (0, 0)–size becomes the projection.
+  // Each target has its own stencil layers; those open outside it continue after the pop.
+  void pushRenderTarget(RenderTarget* target);
+  void popRenderTarget();
+  RenderTarget* currentRenderTarget() const { return targets_.back().target.get(); }
+  // Reads the whole current target (or the screen) after drawing what is pending.
+  PixelImage readPixels();
+
+  // --- stencil clipping
+  // 1. beginStencilLayer(): what is drawn next marks the layer (colour writes off; use the alpha-test
+  //    program to mark only where a stencil picture is opaque enough).
+  // 2. beginStencilContent(inverted): what is drawn next shows only where the mark is (or, inverted,
+  //    is not), and where every outer layer passes.
+  // 3. endStencilLayer(): back to the outer layer's clipping.
+  // Returns false (logged) when 8 layers are open or the target has no stencil buffer; then the caller
+  // draws its content unclipped and must not call the other two.
+  bool beginStencilLayer();
+  void beginStencilContent(bool inverted);
+  void endStencilLayer();
+  int stencilDepth() const { return int(targets_.back().stencil.size()); }
+
+  ProgramCache& programCache() { return programCache_; }
+
+ private:
+  struct StencilLayer {
+    uint8_t mask;  // the bits every content fragment is tested on: this layer's and the outer ones'
+    uint8_t ref;   // their required values
+    bool marking;
+  };
+  struct Target {
+    RefPtr<RenderTarget> target;  // null for the screen
+    uint32_t framebuffer = 0;
+    int pixelsWide = 0;
+    int pixelsHigh = 0;
+    Rect area;
+    int stencilBits = 0;
+    std::vector<StencilLayer> stencil;
+  };
+
+  Renderer() = default;
+  bool init();
+  // Makes room for a submission, flushing when its state differs from the pending batch or it would not fit.
+  void prepareBatch(const DrawState& state, size_t vertexCount);
+  void applyTargetState();
+  void applyStencilState();
+
+  ProgramCache programCache_;
+  RefPtr<ProgramState> spriteState_;
+  RefPtr<ProgramState> colorState_;
+  uint32_t vertexBuffer_ = 0;
+  uint32_t indexBuffer_ = 0;
+
+  // The pending batch.
+  std::vector<V2F_C4B_T2F> vertices_;
+  std::vector<uint16_t> indices_;
+  RefPtr<Texture2D> batchTexture_;
+  RefPtr<ProgramState> batchState_;
+  BlendFunc batchBlend_;
+
+  std::vector<Target> targets_;
+  RenderStatistics statistics_;
+};
+
+}  // namespace whisk

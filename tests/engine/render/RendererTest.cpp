@@ -1,0 +1,184 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/engine/render/RenderTestSupport.h"
+
+namespace whisk::testing {
+namespace {
+
+using RendererTest = RenderTest;
+
+TEST_F(RendererTest, RotatedQuadCornersLandWhereTheTransformSays) {
+  // An 8 × 4 rectangle turned a quarter turn counter-clockwise about the origin, then moved to (20, 6):
+  // it covers x 16..20, y 6..14.
+  AffineTransform transform{0, 1, -1, 0, 20, 6};
+  Quad quad = makeQuad(Rect(0, 0, 8, 4), kRed, transform);
+  renderer->drawQuads(&quad, 1, {});
+  PixelImage image = renderer->readPixels();
+  ASSERT_EQ(image.width, kSize);
+  ASSERT_EQ(image.height, kSize);
+  // Just inside each corner, and just outside each edge.
+  for (auto [x, y] : {std::pair{16, 6}, {19, 6}, {16, 13}, {19, 13}}) EXPECT_TRUE(colorNear(pixelAt(image, x, y), kRed)) << x << "," << y;
+  for (auto [x, y] : {std::pair{15, 9}, {20, 9}, {17, 5}, {17, 14}}) EXPECT_TRUE(colorNear(pixelAt(image, x, y), kClear)) << x << "," << y;
+}
+
+TEST_F(RendererTest, TheProjectionFollowsTheScreenViewArea) {
+  // Showing world x 100..132, y 50..82 on the 32-pixel target: world (100, 50) is the bottom-left pixel.
+  renderer->popRenderTarget();
+  RefPtr<RenderTarget> scaled = RenderTarget::create(Size(16, 16), 2.0f);
+  ASSERT_TRUE(scaled);
+  EXPECT_EQ(scaled->pixelsWide(), 32);
+  renderer->pushRenderTarget(scaled);
+  renderer->clear({0, 0, 0, 0});
+  EXPECT_EQ(renderer->visibleRect(), Rect(0, 0, 16, 16));
+  drawRect(Rect(0, 0, 4, 4), kGreen);  // 8 × 8 pixels at two pixels a unit
+  PixelImage image = renderer->readPixels();
+  EXPECT_TRUE(colorNear(pixelAt(image, 7, 7), kGreen));
+  EXPECT_TRUE(colorNear(pixelAt(image, 8, 8), kClear));
+}
+
+TEST_F(RendererTest, OverlappingTranslucentQuadsBlendPremultiplied) {
+  // Half-transparent red, then half-transparent blue over part of it (premultiplied colours).
+  drawRect(Rect(0, 0, 20, 32), {128, 0, 0, 128});
+  drawRect(Rect(10, 0, 22, 32), {0, 0, 128, 128});
+  PixelImage image = renderer->readPixels();
+  EXPECT_TRUE(colorNear(pixelAt(image, 5, 16), {128, 0, 0, 128}));
+  // blue + red × (1 − 0.5), alpha 0.5 + 0.5 × 0.5
+  EXPECT_TRUE(colorNear(pixelAt(image, 15, 16), {64, 0, 128, 192}));
+  EXPECT_TRUE(colorNear(pixelAt(image, 25, 16), {0, 0, 128, 128}));
+}
+
+TEST_F(RendererTest, TexturesAreUprightAndStraightAlphaIsPremultipliedOnUpload) {
+  // 1 × 2 picture: top texel straight half-transparent white, bottom texel opaque green.
+  const uint8_t pixels[] = {255, 255, 255, 128, 0, 255, 0, 255};
+  RefPtr<Texture2D> texture = Texture2D::create(pixels, 1, 2, PixelAlpha::Premultiply);
+  ASSERT_TRUE(texture);
+  EXPECT_TRUE(texture->hasPremultipliedAlpha());
+  EXPECT_EQ(texture->contentSize(), Size(1, 2));
+  // Texel centres only, so linear filtering does not mix the two rows.
+  Quad quad = makeQuad(Rect(0, 0, 32, 32), {255, 255, 255, 255}, AffineTransform::identity(), 0, 0.25f, 1, 0.75f);
+  renderer->drawQuads(&quad, 1, {texture});
+  PixelImage image = renderer->readPixels();
+  EXPECT_TRUE(colorNear(pixelAt(image, 16, 31), {128, 128, 128, 128}, 3));
+  EXPECT_TRUE(colorNear(pixelAt(image, 16, 0), kGreen, 3));
+}
+
+TEST_F(RendererTest, IndexedTrianglesDrawAndBatchWithQuads) {
+  RefPtr<Texture2D> white = solidTexture({255, 255, 255, 255});
+  const V2F_C4B_T2F vertices[] = {{{0, 0}, kBlue, {0, 0}}, {{32, 0}, kBlue, {1, 0}}, {{0, 32}, kBlue, {0, 1}}};
+  const uint16_t indices[] = {0, 1, 2};
+  Quad quad = makeQuad(Rect(24, 24, 8, 8), kRed);
+  renderer->drawQuads(&quad, 1, {white});
+  renderer->drawTriangles(vertices, 3, indices, 3, {white});
+  renderer->flush();
+  EXPECT_EQ(renderer->statistics().drawCalls, 1);
+  EXPECT_EQ(renderer->statistics().vertices, 7);
+  PixelImage image = renderer->readPixels();
+  EXPECT_TRUE(colorNear(pixelAt(image, 4, 4), kBlue));
+  EXPECT_TRUE(colorNear(pixelAt(image, 28, 28), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(image, 20, 20), kClear));
+}
+
+struct BatchCase {
+  const char* name;
+  int quads;
+  // Which of two textures / two blend functions quad i uses.
+  bool alternateTextures;
+  bool alternateBlend;
+  int expectedDrawCalls;
+};
+
+void PrintTo(const BatchCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererBatchTest : public RenderTest, public ::testing::WithParamInterface<BatchCase> {};
+
+TEST_P(RendererBatchTest, ConsecutiveQuadsWithTheSameStateShareADrawCall) {
+  const BatchCase& c = GetParam();
+  RefPtr<Texture2D> first = solidTexture(kRed), second = solidTexture(kGreen);
+  for (int i = 0; i < c.quads; ++i) {
+    DrawState state;
+    state.texture = c.alternateTextures && i % 2 ? second.get() : first.get();
+    state.blend = c.alternateBlend && i % 2 ? BlendFunc::additive() : BlendFunc::premultiplied();
+    drawRect(Rect(float(i % 32), 0, 1, 1), {255, 255, 255, 255}, state);
+  }
+  renderer->flush();
+  EXPECT_EQ(renderer->statistics().drawCalls, c.expectedDrawCalls);
+  EXPECT_EQ(renderer->statistics().quads, c.quads);
+  EXPECT_EQ(renderer->statistics().vertices, c.quads * 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, RendererBatchTest,
+                         ::testing::Values(BatchCase{"oneTexture", 100, false, false, 1},
+                                           BatchCase{"alternatingTextures", 6, true, false, 6},
+                                           BatchCase{"alternatingBlend", 6, false, true, 6},
+                                           // 20000 quads are more than 16-bit indices can address at once
+                                           BatchCase{"overflowSplits", 20000, false, false, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RendererTest, ChangingAUniformDrawsTheQuadsSubmittedBeforeIt) {
+  ProgramCache& cache = renderer->programCache();
+  Program* tint = cache.addFromSource("test.tint", ProgramCache::positionTextureColorVertexShader(), R"(
+precision mediump float;
+uniform float u_level;
+varying vec4 v_color;
+void main() { gl_FragColor = vec4(u_level, 0.0, 0.0, 1.0); }
+)");
+  ASSERT_TRUE(tint);
+  RefPtr<ProgramState> state = ProgramState::create(tint);
+  ASSERT_TRUE(state->setUniform("u_level", 0.25f));
+  drawRect(Rect(0, 0, 16, 32), kRed, {nullptr, state});
+  ASSERT_TRUE(state->setUniform("u_level", 1.0f));
+  drawRect(Rect(16, 0, 16, 32), kRed, {nullptr, state});
+  PixelImage image = renderer->readPixels();
+  EXPECT_TRUE(colorNear(pixelAt(image, 8, 16), {64, 0, 0, 255}));
+  EXPECT_TRUE(colorNear(pixelAt(image, 24, 16), {255, 0, 0, 255}));
+  EXPECT_EQ(renderer->statistics().drawCalls, 2);
+}
+
+TEST_F(RendererTest, CustomCommandsRunInOrderBetweenDraws) {
+  std::vector<int> order;
+  drawRect(Rect(0, 0, 32, 32), kRed);
+  renderer->runCustomCommand([&] {
+    // The red quad has been drawn before the command runs.
+    order.push_back(pixelAt(renderer->readPixels(), 1, 1).r);
+  });
+  drawRect(Rect(0, 0, 32, 32), kGreen);
+  order.push_back(pixelAt(renderer->readPixels(), 1, 1).g);
+  EXPECT_EQ(order, (std::vector<int>{255, 255}));
+}
+
+TEST_F(RendererTest, ReadBackIsUprightAndATargetTextureShowsUprightWithVSwapped) {
+  drawRect(Rect(0, 16, 32, 16), kRed);   // top half
+  drawRect(Rect(0, 0, 32, 16), kGreen);  // bottom half
+  PixelImage image = renderer->readPixels();
+  // Top row first: the first pixel of the buffer is the red top-left corner.
+  EXPECT_TRUE(colorNear({image.pixels[0], image.pixels[1], image.pixels[2], image.pixels[3]}, kRed));
+  EXPECT_TRUE(colorNear(pixelAt(image, 0, 0), kGreen));
+
+  // Draw the first target's texture into a second one, as a sprite would: v swapped for upside-down textures.
+  Texture2D* picture = target->texture();
+  ASSERT_TRUE(picture->isUpsideDown());
+  RefPtr<RenderTarget> copy = RenderTarget::create(Size(kSize, kSize));
+  renderer->pushRenderTarget(copy);
+  renderer->clear({0, 0, 0, 0});
+  Quad quad = makeQuad(Rect(0, 0, kSize, kSize), {255, 255, 255, 255}, AffineTransform::identity(), 0, 1, 1, 0);
+  renderer->drawQuads(&quad, 1, {picture});
+  PixelImage copied = renderer->readPixels();
+  renderer->popRenderTarget();
+  EXPECT_TRUE(colorNear(pixelAt(copied, 16, 28), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(copied, 16, 3), kGreen));
+  // Popping returned to the first target, with its own projection.
+  EXPECT_EQ(renderer->currentRenderTarget(), target.get());
+}
+
+TEST_F(RendererTest, StatisticsStartAgainEachFrame) {
+  drawRect(Rect(0, 0, 4, 4), kRed);
+  renderer->popRenderTarget();
+  renderer->beginFrame();
+  EXPECT_EQ(renderer->statistics().quads, 0);
+  EXPECT_EQ(renderer->statistics().drawCalls, 0);
+}
+
+}  // namespace
+}  // namespace whisk::testing
