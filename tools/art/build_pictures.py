@@ -139,8 +139,9 @@ def draw(job, out_path):
     temp = fsutil.temp_path_beside(out_path)
     try:
         width, height = job.size
-        command = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", temp,
-                   job.svg_path or "-"]
+        # With no file argument rsvg-convert reads the SVG from its standard input.
+        command = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", temp]
+        command += [job.svg_path] if job.svg_path else []
         result = subprocess.run(command, input=(job.svg_text or "").encode("utf-8"),
                                 capture_output=True, check=False)
         message = result.stderr.decode("utf-8", "replace").strip()

@@ -38,8 +38,8 @@ def sheet_svg(folder, paths):
     height = GAP + rows * (CELL + LABEL + GAP)
     parts = [f'<svg xmlns="http://www.w3.org/2000/svg" width="{width}" height="{height}">',
              '<defs><pattern id="check" width="16" height="16" patternUnits="userSpaceOnUse">'
-             '<rect width="16" height="16" fill="#d8d8d8"/><rect width="8" height="8" fill="#f4f4f4"/>'
-             '<rect x="8" y="8" width="8" height="8" fill="#f4f4f4"/></pattern></defs>',
+             '<rect width="16" height="16" fill="#a8a8a8"/><rect width="8" height="8" fill="#c8c8c8"/>'
+             '<rect x="8" y="8" width="8" height="8" fill="#c8c8c8"/></pattern></defs>',
              f'<rect width="{width}" height="{height}" fill="#8a8a8a"/>']
     for index, path in enumerate(paths):
         w, h = pngio.size(path)
@@ -69,7 +69,7 @@ def make_sheet(folder, out):
         raise RuntimeError(f"{folder}: no PNG pictures")
     temp = fsutil.temp_path_beside(out)
     try:
-        result = subprocess.run(["rsvg-convert", "-f", "png", "-o", temp, "-"],
+        result = subprocess.run(["rsvg-convert", "-f", "png", "-o", temp],
                                 input=sheet_svg(folder, paths).encode("utf-8"), capture_output=True)
         if result.returncode != 0:
             raise RuntimeError("rsvg-convert: " + result.stderr.decode("utf-8", "replace").strip())

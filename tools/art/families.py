@@ -6,6 +6,8 @@ A family is a folder under assets-src/pictures/families/ with a family.json:
      "outputs": [{"template": "liner.svg", "path": "PNG/4/nomalCup/cup{{index}}.png", "size": [150, 124],
                   "set": {"press": "0"}}]}
 
+"size" may also be a string such as "{{size}}" that expands to "WIDTHxHEIGHT".
+
 Every row of the table (TSV with a header line, or a JSON list of objects) makes one picture per output.
 Placeholders in templates and output paths:
     {{column}}                the row's value (or a value from the output's "set")
@@ -116,6 +118,16 @@ def read_table(path):
     return rows
 
 
+def _size(spec, values, where):
+    """An output size: [width, height], or a "WIDTHxHEIGHT" string that may use placeholders."""
+    if isinstance(spec, str):
+        match = re.fullmatch(r"([0-9]+)x([0-9]+)", substitute(spec, values, where))
+        spec = [int(match.group(1)), int(match.group(2))] if match else None
+    if not (isinstance(spec, list) and len(spec) == 2 and all(isinstance(v, int) and v > 0 for v in spec)):
+        raise FamilyError(f"{where}: needs a size [width, height] or \"WIDTHxHEIGHT\"")
+    return tuple(spec)
+
+
 def expand_family(folder):
     """Expands one family folder into FamilyPictures."""
     spec_path = os.path.join(folder, "family.json")
@@ -139,17 +151,15 @@ def expand_family(folder):
                 template = f.read()
         except OSError as e:
             raise FamilyError(f"{spec_path}: {e}") from None
-        size = output.get("size")
-        if not (isinstance(size, list) and len(size) == 2 and all(isinstance(v, int) and v > 0 for v in size)):
-            raise FamilyError(f"{spec_path}: output {output.get('path')} needs a size [width, height]")
         for number, row in enumerate(rows, start=1):
             values = dict(row)
             values.update({str(k): str(v) for k, v in output.get("set", {}).items()})
             where = f"{template_path} (row {number})"
             out_path = substitute(output["path"], values, f"{spec_path} path (row {number})")
+            size = _size(output.get("size"), values, f"{spec_path} size of {out_path}")
             svg = substitute(template, values, where, parts_dir)
             sources = [spec_path, table_path, template_path] + parts
-            pictures.append(FamilyPicture(out_path, svg, tuple(size), sources, f"{where} -> {out_path}"))
+            pictures.append(FamilyPicture(out_path, svg, size, sources, f"{where} -> {out_path}"))
     return pictures
 
 
