@@ -10,6 +10,7 @@ import argparse
 import base64
 import math
 import os
+import re
 import subprocess
 import sys
 from xml.sax.saxutils import escape
@@ -24,11 +25,16 @@ GAP = 12
 COLUMNS = 6
 
 
+def _natural(name):
+    """Sort key that puts cup2 before cup10."""
+    return [int(p) if p.isdigit() else p for p in re.split(r"([0-9]+)", name)]
+
+
 def find_pictures(folder):
     found = []
     for root, dirs, files in os.walk(folder):
-        dirs.sort()
-        found += [os.path.join(root, f) for f in sorted(files) if f.endswith(".png")]
+        dirs.sort(key=_natural)
+        found += [os.path.join(root, f) for f in sorted(files, key=_natural) if f.endswith(".png")]
     return found
 
 
