@@ -49,8 +49,8 @@ def _mix(colour, target, amount, where):
     return "#" + "".join(f"{c:02x}" for c in mixed)
 
 
-def _filter(value, spec, row, where):
-    name, _, arg = spec.partition(":")
+def _filter(value, text, row, where):
+    name, _, arg = text.partition(":")
     name, arg = name.strip(), arg.strip()
     if name not in ("darken", "lighten"):
         raise FamilyError(f"{where}: unknown filter '{name}'")
@@ -83,8 +83,8 @@ def substitute(text, row, where, parts_dir=None, depth=0):
         if name not in row:
             raise FamilyError(f"{where}: unknown placeholder '{{{{{name}}}}}'")
         value = row[name]
-        for spec in filters:
-            value = _filter(value, spec, row, where)
+        for text in filters:
+            value = _filter(value, text, row, where)
         return value
 
     result = _PLACEHOLDER.sub(replace, text)
@@ -118,26 +118,26 @@ def read_table(path):
     return rows
 
 
-def _size(spec, values, where):
+def _size(size, values, where):
     """An output size: [width, height], or a "WIDTHxHEIGHT" string that may use placeholders."""
-    if isinstance(spec, str):
-        match = re.fullmatch(r"([0-9]+)x([0-9]+)", substitute(spec, values, where))
-        spec = [int(match.group(1)), int(match.group(2))] if match else None
-    if not (isinstance(spec, list) and len(spec) == 2 and all(isinstance(v, int) and v > 0 for v in spec)):
+    if isinstance(size, str):
+        match = re.fullmatch(r"([0-9]+)x([0-9]+)", substitute(size, values, where))
+        size = [int(match.group(1)), int(match.group(2))] if match else None
+    if not (isinstance(size, list) and len(size) == 2 and all(isinstance(v, int) and v > 0 for v in size)):
         raise FamilyError(f"{where}: needs a size [width, height] or \"WIDTHxHEIGHT\"")
-    return tuple(spec)
+    return tuple(size)
 
 
 def expand_family(folder):
     """Expands one family folder into FamilyPictures."""
-    spec_path = os.path.join(folder, "family.json")
+    definition_path = os.path.join(folder, "family.json")
     try:
-        with open(spec_path, encoding="utf-8") as f:
-            spec = json.load(f)
-        table_path = os.path.join(folder, spec["table"])
-        outputs = spec["outputs"]
+        with open(definition_path, encoding="utf-8") as f:
+            definition = json.load(f)
+        table_path = os.path.join(folder, definition["table"])
+        outputs = definition["outputs"]
     except (OSError, json.JSONDecodeError, KeyError, TypeError) as e:
-        raise FamilyError(f"{spec_path}: {e}") from None
+        raise FamilyError(f"{definition_path}: {e}") from None
     rows = read_table(table_path)
     parts_dir = os.path.join(folder, "parts")
     parts = []
@@ -150,15 +150,15 @@ def expand_family(folder):
             with open(template_path, encoding="utf-8") as f:
                 template = f.read()
         except OSError as e:
-            raise FamilyError(f"{spec_path}: {e}") from None
+            raise FamilyError(f"{definition_path}: {e}") from None
         for number, row in enumerate(rows, start=1):
             values = dict(row)
             values.update({str(k): str(v) for k, v in output.get("set", {}).items()})
             where = f"{template_path} (row {number})"
-            out_path = substitute(output["path"], values, f"{spec_path} path (row {number})")
-            size = _size(output.get("size"), values, f"{spec_path} size of {out_path}")
+            out_path = substitute(output["path"], values, f"{definition_path} path (row {number})")
+            size = _size(output.get("size"), values, f"{definition_path} size of {out_path}")
             svg = substitute(template, values, where, parts_dir)
-            sources = [spec_path, table_path, template_path] + parts
+            sources = [definition_path, table_path, template_path] + parts
             pictures.append(FamilyPicture(out_path, svg, size, sources, f"{where} -> {out_path}"))
     return pictures
 

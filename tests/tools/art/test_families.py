@@ -43,7 +43,7 @@ class ExpandFamilyTest(unittest.TestCase):
                                '{{include:pattern}}<g stroke-width="{{line}}"/></svg>')
         self._write("cups.tsv", "# a comment\nindex\tpattern\tpaper\tink\n0\tdots\t#ffffff\t#ff0000\n"
                                 "1\tplain\t#000000\t#00ff00\n")
-        self._spec({"table": "cups.tsv", "outputs": [
+        self._define({"table": "cups.tsv", "outputs": [
             {"template": "cup.svg", "path": "PNG/cup{{index}}.png", "size": [10, 20], "set": {"line": "4"}},
             {"template": "cup.svg", "path": "big/cup{{index}}.png", "size": "30x40", "set": {"line": "3"}}]})
 
@@ -51,8 +51,8 @@ class ExpandFamilyTest(unittest.TestCase):
         with open(os.path.join(self.folder, name), "w", encoding="utf-8") as f:
             f.write(text)
 
-    def _spec(self, spec):
-        self._write("family.json", json.dumps(spec))
+    def _define(self, family):
+        self._write("family.json", json.dumps(family))
 
     def test_each_row_makes_one_picture_per_output(self):
         pictures = families.expand_family(self.folder)
@@ -83,7 +83,7 @@ class ExpandFamilyTest(unittest.TestCase):
 
     def test_a_json_table_works_like_a_tsv_one(self):
         self._write("cups.json", json.dumps([{"index": 7, "pattern": "plain", "paper": "#123456", "ink": "#000000"}]))
-        self._spec({"table": "cups.json", "outputs": [{"template": "cup.svg", "path": "c{{index}}.png",
+        self._define({"table": "cups.json", "outputs": [{"template": "cup.svg", "path": "c{{index}}.png",
                                                        "size": [1, 1], "set": {"line": "2"}}]})
         [picture] = families.expand_family(self.folder)
         self.assertEqual(picture.out_path, "c7.png")
