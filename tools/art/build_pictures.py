@@ -1,0 +1,193 @@
+#!/usr/bin/env python3
+"""Rasterises every picture source under assets-src/pictures/ into the shipped asset tree.
+
+Plain sources: NAME.svg becomes NAME.png at the same relative path, at the width and height its root
+element declares, or at the size a `sizes.tsv` in its folder gives (lines "GLOB<TAB>WIDTHxHEIGHT", the first
+matching glob wins). Families (families/<name>/family.json, see families.py) add their expanded pictures.
+An output newer than all its sources and the tools is left alone. Outputs are written to a temporary file
+and renamed, so a failed or interrupted build never leaves a half-written picture. Every source is checked
+for the librsvg pitfalls that would silently spoil it (text, embedded images, drop-shadow filters, blur
+filters without user-space units) before it is drawn.
+"""
+import argparse
+import concurrent.futures
+import fnmatch
+import os
+import re
+import subprocess
+import sys
+import xml.etree.ElementTree as ET
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import families  # noqa: E402  (sibling module; the tools run as plain scripts)
+import fsutil  # noqa: E402
+import pngio  # noqa: E402
+
+ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../.."))
+DEFAULT_SRC = os.path.join(ROOT, "assets-src", "pictures")
+TOOL_FILES = [os.path.join(os.path.dirname(os.path.abspath(__file__)), n)
+              for n in ("build_pictures.py", "families.py")]
+SVG_NS = "{http://www.w3.org/2000/svg}"
+
+
+class BuildError(Exception):
+    pass
+
+
+class Job:
+    """One picture to draw: its SVG (a file or expanded text), pixel size, output and source files."""
+
+    def __init__(self, label, out_rel, size, sources, svg_path=None, svg_text=None):
+        self.label = label
+        self.out_rel = out_rel
+        self.size = size
+        self.sources = sources
+        self.svg_path = svg_path
+        self.svg_text = svg_text
+
+
+def _length(value):
+    match = re.fullmatch(r"\s*([0-9]+(?:\.[0-9]+)?)\s*(px)?\s*", value or "")
+    return round(float(match.group(1))) if match else None
+
+
+def check_svg(text, label):
+    """Parses the SVG and rejects what librsvg would draw wrongly; returns the root element."""
+    try:
+        root = ET.fromstring(text)
+    except ET.ParseError as e:
+        raise BuildError(f"{label}: not well-formed SVG ({e})") from None
+    if root.tag != SVG_NS + "svg":
+        raise BuildError(f"{label}: the root element is not <svg> in the SVG namespace")
+    for element in root.iter():
+        tag = element.tag.replace(SVG_NS, "")
+        if tag in ("text", "tspan", "textPath"):
+            raise BuildError(f"{label}: pictures carry no text (found <{tag}>)")
+        if tag == "image":
+            raise BuildError(f"{label}: <image> is drawn soft at its own size; inline the shapes instead")
+        if tag == "feDropShadow":
+            raise BuildError(f"{label}: librsvg drops feDropShadow silently; draw the shadow as a shape")
+        if tag == "filter" and element.get("filterUnits") != "userSpaceOnUse":
+            raise BuildError(f"{label}: filter '{element.get('id')}' needs filterUnits=\"userSpaceOnUse\"")
+    return root
+
+
+def _folder_sizes(folder, cache):
+    if folder not in cache:
+        table, path = [], os.path.join(folder, "sizes.tsv")
+        if os.path.isfile(path):
+            with open(path, encoding="utf-8") as f:
+                for number, line in enumerate(f, start=1):
+                    if not line.strip() or line.lstrip().startswith("#"):
+                        continue
+                    match = re.fullmatch(r"(\S+)\t+([0-9]+)x([0-9]+)\s*", line.rstrip("\n"))
+                    if not match:
+                        raise BuildError(f"{path}:{number}: expected 'GLOB<TAB>WIDTHxHEIGHT'")
+                    table.append((match.group(1), int(match.group(2)), int(match.group(3))))
+        cache[folder] = (path, table)
+    return cache[folder]
+
+
+def collect_jobs(src):
+    """Every picture under src: plain SVG files first, then the expanded families."""
+    jobs, size_cache = [], {}
+    families_dir = os.path.join(src, "families")
+    for folder, dirs, files in os.walk(src):
+        dirs[:] = sorted(d for d in dirs if os.path.join(folder, d) != families_dir)
+        for name in sorted(files):
+            if not name.endswith(".svg"):
+                continue
+            path = os.path.join(folder, name)
+            rel = os.path.relpath(path, src)
+            with open(path, encoding="utf-8") as f:
+                root = check_svg(f.read(), rel)
+            sizes_path, table = _folder_sizes(folder, size_cache)
+            size = next(((w, h) for glob, w, h in table if fnmatch.fnmatch(name, glob)), None)
+            sources = [path]
+            if size:
+                sources.append(sizes_path)
+            else:
+                size = (_length(root.get("width")), _length(root.get("height")))
+                if None in size:
+                    raise BuildError(f"{rel}: declare width and height in pixels (or list it in sizes.tsv)")
+            jobs.append(Job(rel, os.path.splitext(rel)[0] + ".png", size, sources, svg_path=path))
+    try:
+        expanded = families.expand_all(families_dir)
+    except families.FamilyError as e:
+        raise BuildError(str(e)) from None
+    for picture in expanded:
+        check_svg(picture.svg, picture.label)
+        jobs.append(Job(picture.label, picture.out_path, picture.size, picture.sources,
+                        svg_text=picture.svg))
+    outputs = {}
+    for job in jobs:
+        if job.out_rel in outputs:
+            raise BuildError(f"{job.label}: {job.out_rel} is also made by {outputs[job.out_rel]}")
+        outputs[job.out_rel] = job.label
+    return jobs
+
+
+def is_up_to_date(job, out_path):
+    if not os.path.exists(out_path):
+        return False
+    newest = max(os.path.getmtime(p) for p in job.sources + TOOL_FILES)
+    return os.path.getmtime(out_path) >= newest
+
+
+def draw(job, out_path):
+    """Runs rsvg-convert into a temporary file and renames it onto out_path; raises BuildError."""
+    temp = fsutil.temp_path_beside(out_path)
+    try:
+        width, height = job.size
+        # With no file argument rsvg-convert reads the SVG from its standard input.
+        command = ["rsvg-convert", "-w", str(width), "-h", str(height), "-f", "png", "-o", temp]
+        command += [job.svg_path] if job.svg_path else []
+        result = subprocess.run(command, input=(job.svg_text or "").encode("utf-8"),
+                                capture_output=True, check=False)
+        message = result.stderr.decode("utf-8", "replace").strip()
+        if result.returncode != 0 or message:
+            raise BuildError(f"{job.label}: rsvg-convert failed: {message or 'exit ' + str(result.returncode)}")
+        if pngio.size(temp) != (width, height):
+            raise BuildError(f"{job.label}: drawn at {pngio.size(temp)}, expected {(width, height)}")
+        os.replace(temp, out_path)
+    finally:
+        if os.path.exists(temp):
+            os.remove(temp)
+
+
+def build(src, out, jobs_count=1, log=print):
+    """Builds every picture; returns (built, skipped, failures) where failures are messages."""
+    jobs = collect_jobs(src)
+    pending = [(j, os.path.join(out, j.out_rel)) for j in jobs]
+    pending = [(j, p) for j, p in pending if not is_up_to_date(j, p)]
+    failures = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs_count)) as pool:
+        futures = {pool.submit(draw, j, p): j for j, p in pending}
+        for future in concurrent.futures.as_completed(futures):
+            try:
+                future.result()
+            except (BuildError, pngio.PngError, OSError) as e:
+                failures.append(str(e))
+    for message in sorted(failures):
+        log(f"build_pictures: {message}")
+    return len(pending) - len(failures), len(jobs) - len(pending), failures
+
+
+def main(argv=None):
+    parser = argparse.ArgumentParser(description="Rasterises the picture sources with librsvg.")
+    parser.add_argument("--out", required=True, help="asset folder to write the PNG files into")
+    parser.add_argument("--src", default=DEFAULT_SRC, help="picture sources (default assets-src/pictures)")
+    parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1)
+    args = parser.parse_args(argv)
+    try:
+        built, skipped, failures = build(args.src, args.out, args.jobs,
+                                         log=lambda m: print(m, file=sys.stderr))
+    except BuildError as e:
+        print(f"build_pictures: {e}", file=sys.stderr)
+        return 1
+    print(f"build_pictures: {built} drawn, {skipped} up to date, {len(failures)} failed")
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
