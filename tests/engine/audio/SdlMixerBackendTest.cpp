@@ -159,7 +159,7 @@ TEST_F(SdlMixerBackendTest, MusicPauseHoldsItsPlaceAndAOneShotTrackEnds) {
 }
 
 TEST_F(SdlMixerBackendTest, ATrackStartedWhileTheMusicIsPausedPlays) {
-  for (const std::string next : {kOggTone, kMp3Tone}) {  // the same track again, then another
+  for (const auto& next : {kOggTone, kMp3Tone}) {  // the same track again, then another
     SCOPED_TRACE(next);
     engine->playBackgroundMusic(kOggTone);
     engine->pauseBackgroundMusic();
