@@ -15,8 +15,12 @@ Widget::~Widget() {
 }
 
 bool Widget::init() {
+  if (!Node::init()) return false;
   setAnchorPoint({0.5f, 0.5f});
-  return Node::init();
+  // A widget's colour and opacity are those of the pictures and text inside it.
+  setCascadeColorEnabled(true);
+  setCascadeOpacityEnabled(true);
+  return true;
 }
 
 void Widget::setTouchEnabled(bool enabled) {
