@@ -101,7 +101,8 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
   passToParentWidgets(TouchStage::ended, touch);
   if (!touching_) return;
   touching_ = false;
-  bool inside = highlighted_;
+  // Where the finger lifts decides, even when no move was reported on the way out.
+  bool inside = hitTest(touchMovePosition_);
   setHighlighted(false);
   if (inside) {
     onReleased();
