@@ -137,7 +137,8 @@ def render_layer(layer, recipe, seconds, path, what):
     if layer.start:
         effects += ["pad", seconds_text(layer.start)]
     effects += ["pad", "0", seconds_text(seconds), "trim", "0", seconds_text(seconds)]
-    run(["sox", "-n", "-r", str(EFFECT_RATE), "-c", "1", "-e", "floating-point", "-b", "32", path]
+    # -R seeds sox's noise the same way every run, so a rebuild makes the same sound.
+    run(["sox", "-R", "-n", "-r", str(EFFECT_RATE), "-c", "1", "-e", "floating-point", "-b", "32", path]
         + effects, what)
     rate, channels = wavfile.read(path)
     return channels[0]
@@ -167,7 +168,15 @@ def stitch_loop(tones, noises, length_samples, preroll, crossfade):
             w = 0.5 * math.pi * i / crossfade
             body[i] = body[i] * math.sin(w) + noise[start + length_samples + i] * math.cos(w)
         out = [a + b for a, b in zip(out, body)]
-    return out
+    return rotate_to_quiet_point(out)
+
+
+def rotate_to_quiet_point(loop):
+    """Starts a seamless loop where its waveform is nearest to zero and flattest: turning a loop
+    keeps it seamless, and the MP3 coder makes its least error at the file's ends from there."""
+    n = len(loop)
+    best = min(range(n), key=lambda i: abs(loop[i]) + abs(loop[(i + 1) % n] - loop[i - 1]))
+    return loop[best:] + loop[:best]
 
 
 def fade_edges(samples, rate, fade_in=0.002, fade_out=0.008):
@@ -196,7 +205,9 @@ def build_effect(sound, work, target_tmp):
         samples = fade_edges(mix(tones, n), EFFECT_RATE)
     final = os.path.join(work, "final.wav")
     wavfile.write(final, EFFECT_RATE, normalise([samples], EFFECT_RATE, recipe.kind))
-    encode(final, target_tmp, ["-m", "m", "-V", "2"], sound.out)
+    # A loop is encoded at a steady high rate: variable-rate frames on these dull, filtered sounds
+    # drop so low that the coding error at the file's two ends becomes a tick at the seam.
+    encode(final, target_tmp, ["-m", "m"] + (["-b", "192"] if loop else ["-V", "2"]), sound.out)
 
 
 # --- music --------------------------------------------------------------------------------------

@@ -23,10 +23,10 @@ import wavfile  # noqa: E402
 
 PROJECT = os.path.dirname(os.path.dirname(HERE))
 LOOPING = ("loop", "music")
-SEAM_WINDOW = 0.01        # seconds compared on each side of a loop's seam
-SEAM_LEVEL_DB = 3.0       # the two sides of a seam may differ this much in level
-SEAM_JUMP_FLOOR = 0.004   # a seam step smaller than this (about -48 dBFS) is inaudible
-SEAM_JUMP_FACTOR = 4.0    # ... or no larger than this many times the sound's own sharpest steps
+SEAM_WINDOW = 0.01        # seconds of level compared on each side of a loop's seam
+SEAM_LEVEL_DB = 3.0       # the two sides may always differ this much in level ...
+SEAM_JUMP_FLOOR = 0.004   # ... and a waveform step this small (about -48 dBFS) is always inaudible
+EDGE = 0.02               # seconds at each end left out when learning what the sound does inside
 
 
 def check_length(kind, samples, rate):
@@ -64,26 +64,29 @@ def _rms_db(values):
     return 10.0 * math.log10(power) if power > 0 else float("-inf")
 
 
-def _percentile(values, fraction):
-    ordered = sorted(values)
-    return ordered[min(len(ordered) - 1, int(fraction * len(ordered)))]
-
-
 def check_seam(channels, rate):
-    """A loop's end must run on into its start: similar level on both sides and no step in the
-    waveform sharper than the sound makes anywhere else."""
+    """A loop's end must run on into its start. Measured against the sound itself: the level may
+    not change across the seam more than it changes between neighbouring windows inside, and the
+    waveform may not step at the seam more sharply than anywhere inside. The edges are left out of
+    the inside because that is where an encoder's own start-up error lives."""
     problems = []
     w = max(2, int(SEAM_WINDOW * rate))
+    edge = int(EDGE * rate)
     for index, x in enumerate(channels):
-        if len(x) < 2 * w:
+        if len(x) < 4 * w + 2 * edge:
             return ["too short to loop"]
+        inside = x[edge:len(x) - edge]
+        levels = [_rms_db(inside[i:i + w]) for i in range(0, len(inside) - w + 1, w)]
+        steps = sorted(abs(a - b) for a, b in zip(levels, levels[1:]) if not (math.isinf(a) or math.isinf(b)))
+        level_allowed = max([SEAM_LEVEL_DB] + steps[int(0.99 * len(steps)):][:1])
         head, tail = _rms_db(x[:w]), _rms_db(x[-w:])
-        if math.isinf(head) != math.isinf(tail) or (not math.isinf(head) and abs(head - tail) > SEAM_LEVEL_DB):
-            problems.append(f"channel {index}: level jumps at the seam ({tail:.1f} dB before, {head:.1f} dB after)")
+        if math.isinf(head) != math.isinf(tail) or (not math.isinf(head) and abs(head - tail) > level_allowed):
+            problems.append(f"channel {index}: level jumps at the seam ({tail:.1f} dB before, "
+                            f"{head:.1f} dB after, allowed {level_allowed:.1f} dB)")
         # Second differences: how far each sample departs from the line through the two before it.
-        inner = [abs(x[i + 1] - 2.0 * x[i] + x[i - 1]) for i in range(1, len(x) - 1)]
+        sharpest = max(abs(inside[i + 1] - 2.0 * inside[i] + inside[i - 1]) for i in range(1, len(inside) - 1))
         seam = max(abs(x[0] - 2.0 * x[-1] + x[-2]), abs(x[1] - 2.0 * x[0] + x[-1]))
-        allowed = max(SEAM_JUMP_FLOOR, SEAM_JUMP_FACTOR * _percentile(inner, 0.999))
+        allowed = max(SEAM_JUMP_FLOOR, sharpest)
         if seam > allowed:
             problems.append(f"channel {index}: clicks at the seam (step {seam:.4f}, allowed {allowed:.4f})")
     return problems

@@ -7,8 +7,8 @@ A recipe file (assets-src/sound/effects/<game path>.fx) holds, one per line:
   layer [at SECONDS] SOX-EFFECTS...   a sox chain on silence input, normally starting with synth;
                                       the word LEN stands for the length the layer is rendered at
   post SOX-EFFECTS...                 filters added to the end of every layer (they must be linear)
-Loops must be seamless: every tone layer holds a whole number of cycles over the length (checked
-here), and noise layers are cross-faded end into start by the build.
+Loops must be seamless: every tone and every tremolo holds a whole number of cycles over the length
+(checked here), and noise layers are cross-faded end into start by the build.
 """
 import math
 
@@ -136,10 +136,17 @@ def validate(recipe):
         for freq in layer.tone_frequencies():
             if any(c in freq[1:] for c in ":+/-") or freq.startswith("%"):
                 raise RecipeError(f"{p}: loop tone {freq} sweeps; a loop needs steady tones")
-            cycles = _frequency_value(freq) * recipe.length
-            if abs(cycles - round(cycles)) > 1e-6:
-                raise RecipeError(f"{p}: loop tone {freq} Hz makes {cycles:.3f} cycles over "
-                                  f"{recipe.length} s, not a whole number")
+            _whole_cycles(p, "tone", freq, recipe.length)
+        for i, tok in enumerate(layer.effects[:-1]):
+            if tok == "tremolo":
+                _whole_cycles(p, "tremolo", layer.effects[i + 1], recipe.length)
+
+
+def _whole_cycles(path, what, freq, length):
+    cycles = _frequency_value(freq) * length
+    if abs(cycles - round(cycles)) > 1e-6:
+        raise RecipeError(f"{path}: loop {what} {freq} Hz makes {cycles:.3f} cycles over "
+                          f"{length} s, not a whole number")
 
 
 def whole_cycles_frequency(approx, length):
