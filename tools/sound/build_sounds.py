@@ -117,16 +117,19 @@ def limit(channels, rate, ceiling_db, attack=0.002, release=0.06):
         p = max(abs(ch[i]) for ch in channels)
         if p > ceiling:
             need[i] = ceiling / p
-    ahead = max(1, int(attack * rate))
-    # Spread each needed dip backwards over the attack time and forwards over the release time.
+    # Instant dips with an exponential release forwards, then a linear attack ramp backwards so
+    # each dip has begun before its peak arrives. Both settle to exactly 1 so quiet parts stay untouched.
     gain = [1.0] * n
     env = 1.0
     rel = math.exp(-1.0 / (release * rate))
     for i in range(n):
-        env = min(need[i], 1.0 - (1.0 - env) * rel)
+        env = 1.0 - (1.0 - env) * rel
+        env = 1.0 if env > 1.0 - 1e-9 else env
+        env = min(need[i], env)
         gain[i] = env
+    step = 1.0 / max(1, int(attack * rate))
     for i in range(n - 2, -1, -1):
-        gain[i] = min(gain[i], gain[i + 1] + (1.0 - gain[i + 1]) / ahead)
+        gain[i] = min(gain[i], gain[i + 1] + step)
     return [[v * g for v, g in zip(ch, gain)] for ch in channels]
 
 
