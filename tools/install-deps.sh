@@ -15,6 +15,8 @@ packages=(
   # asset pipeline
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
   python3 fonts-comic-neue
+  # the game's font (tools/fonts/install_font.py)
+  fonts-sil-andika
   # review: a real window under a virtual display
   xvfb xauth
 )
