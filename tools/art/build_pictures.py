@@ -3,7 +3,8 @@
 
 Plain sources: NAME.svg becomes NAME.png at the same relative path, at the width and height its root
 element declares, or at the size a `sizes.tsv` in its folder gives (lines "GLOB<TAB>WIDTHxHEIGHT", the first
-matching glob wins). Families (families/<name>/family.json, see families.py) add their expanded pictures.
+matching glob wins). Families (families/<name>/family.json, see families.py, or any other folder holding a
+family.json) add their expanded pictures.
 An output newer than all its sources and the tools is left alone. Outputs are written to a temporary file
 and renamed, so a failed or interrupted build never leaves a half-written picture. Every source is checked
 for the librsvg pitfalls that would silently spoil it (text, embedded images, drop-shadow filters, blur
@@ -99,10 +100,18 @@ def _folder_sizes(folder, cache):
 
 def collect_jobs(src):
     """Every picture under src: plain SVG files first, then the expanded families."""
-    jobs, size_cache = [], {}
+    jobs, size_cache, expanded = [], {}, []
     families_dir = os.path.join(src, "families")
     for folder, dirs, files in os.walk(src):
         dirs[:] = sorted(d for d in dirs if os.path.join(folder, d) != families_dir)
+        if "family.json" in files:
+            # A family beside the plain pictures (the loading frames): its SVGs are templates and parts.
+            dirs[:] = []
+            try:
+                expanded += families.expand_family(folder)
+            except families.FamilyError as e:
+                raise BuildError(str(e)) from None
+            continue
         for name in sorted(files):
             if not name.endswith(".svg"):
                 continue
@@ -121,7 +130,7 @@ def collect_jobs(src):
                     raise BuildError(f"{rel}: declare width and height in pixels (or list it in sizes.tsv)")
             jobs.append(Job(rel, os.path.splitext(rel)[0] + ".png", size, sources, svg_path=path))
     try:
-        expanded = families.expand_all(families_dir)
+        expanded += families.expand_all(families_dir)
     except families.FamilyError as e:
         raise BuildError(str(e)) from None
     for picture in expanded:

@@ -10,10 +10,10 @@ import build_pictures
 import pngio
 
 FRAMES_FAMILY = {
-    "families/anim/family.json": '{"table": "t.tsv", "outputs": [{"template": "f.svg", '
+    "loading/family.json": '{"table": "t.tsv", "outputs": [{"template": "f.svg", '
                                  '"path": "loading/frames/{{n}}.png", "size": [8, 6]}]}',
-    "families/anim/t.tsv": "n\tc\n001\t#ff0000\n002\t#00ff00\n003\t#0000ff\n",
-    "families/anim/f.svg": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1">'
+    "loading/t.tsv": "n\tc\n001\t#ff0000\n002\t#00ff00\n003\t#0000ff\n",
+    "loading/f.svg": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1">'
                            '<rect width="1" height="1" fill="{{c}}"/></svg>',
 }
 
@@ -136,7 +136,7 @@ class SheetTest(Fixture):
         plist = os.path.join(self.out, "loading/loading.plist")
         self.assertEqual(self._build()[0], (0, 4, []))
         later = time.time() + 5
-        os.utime(self._source("families/anim/t.tsv", FRAMES_FAMILY["families/anim/t.tsv"] + "004\t#ffffff\n"),
+        os.utime(self._source("loading/t.tsv", FRAMES_FAMILY["loading/t.tsv"] + "004\t#ffffff\n"),
                  (later, later))
         self.assertEqual(self._build()[0], (5, 0, []))
         with open(plist, "rb") as f:
