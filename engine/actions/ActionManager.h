@@ -47,17 +47,29 @@ class ActionManager : public Ref {
     RefPtr<Node> target;
     std::vector<RefPtr<Action>> actions;  // null slots are removed actions awaiting compaction
     bool paused = false;
+    bool dirty = false;  // listed in dirty_: has null slots to compact
     size_t liveActions = 0;
   };
 
   Element* find(const Node* target) const;
+  // Stops and clears one slot; never compacts, so callers may keep walking the element's list.
   void removeAt(Element& element, size_t index);
+  void compactIfIdle();
   void compact();
+  void sweepShells();
 
   std::vector<std::unique_ptr<Element>> elements_;
   std::unordered_map<const Node*, Element*> byTarget_;
-  bool updating_ = false;
-  bool needsCompaction_ = false;
+  // Walks in progress (the frame's update, removals): the lists are compacted only when the last ends,
+  // because stopping or releasing an action can run destructors that re-enter the manager.
+  struct WalkGuard {
+    explicit WalkGuard(ActionManager& m) : manager(m) { ++manager.walks_; }
+    ~WalkGuard();
+    ActionManager& manager;
+  };
+  int walks_ = 0;
+  std::vector<Element*> dirty_;  // elements with removed actions awaiting compaction
+  size_t shells_ = 0;            // elements emptied of actions and target, awaiting the sweep
 };
 
 }  // namespace whisk
