@@ -11,3 +11,8 @@ add_dependencies(scene-files assets)
 # Every scene file of the built tree must name only files that exist.
 add_test(NAME tools.scene-validator COMMAND scene-validator ${CMAKE_BINARY_DIR}/assets)
 set_tests_properties(tools.scene-validator PROPERTIES LABELS tools)
+
+# The validator's own tests run inside engine_tests, so they need its source there too.
+if(TARGET engine_tests)
+  target_sources(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/scenes/SceneValidator.cpp)
+endif()
