@@ -37,10 +37,8 @@ void NodeGrid::setGridSize(int columns, int rows) {
 
 void NodeGrid::setGridActive(bool active) {
   active_ = active;
-  if (!active) {
-    flatten();
-    target_ = nullptr;
-  }
+  // The target is dropped at the next visit, so an action restarting in the same frame keeps it.
+  if (!active) flatten();
 }
 
 Vec2 NodeGrid::getOriginalVertex(int i, int j) const {
@@ -72,6 +70,7 @@ bool NodeGrid::prepareTarget(Renderer* renderer) {
 void NodeGrid::visit(Renderer* renderer, const AffineTransform& parentTransform) {
   if (!isVisible()) return;
   if (!active_ || !prepareTarget(renderer)) {
+    target_ = nullptr;
     Node::visit(renderer, parentTransform);
     return;
   }

@@ -30,7 +30,8 @@ class NodeGrid : public Node {
   void setGridSize(int columns, int rows);
   int getGridColumns() const { return columns_; }
   int getGridRows() const { return rows_; }
-  // Only an active grid draws through the off-screen target; deactivating flattens it and drops the target.
+  // Only an active grid draws through the off-screen target; deactivating flattens it, and the next visit
+  // draws the children directly and drops the target.
   void setGridActive(bool active);
   bool isGridActive() const { return active_; }
   // Vertex (i, j), 0 <= i <= columns, 0 <= j <= rows, where the flat grid has it.

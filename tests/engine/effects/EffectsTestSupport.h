@@ -5,12 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/math/AffineTransform.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
@@ -24,6 +27,13 @@
 namespace whisk::effects_test {
 
 using namespace whisk::testing;
+
+// Parameterised cases print as their name (bring it into a test's namespace with `using effects_test::PrintTo`).
+template <typename Case>
+  requires requires(const Case& c) { c.name; }
+void PrintTo(const Case& c, std::ostream* out) {
+  *out << c.name;
+}
 
 inline constexpr Color4B kRed{255, 0, 0, 255};
 inline constexpr Color4B kGreen{0, 255, 0, 255};
@@ -55,10 +65,16 @@ class ColorRectNode : public Node {
 class EffectsTest : public test::EngineTest {
  protected:
   void SetUp() override {
+    // Whatever an earlier test in this process cached must not count as made by this one.
+    SpriteFrameCache::getInstance().removeSpriteFrames();
+    TextureCache::getInstance().removeAllTextures();
+    AutoreleasePool::current().drain();
     EngineTest::SetUp();
     ASSERT_TRUE(makeTestContextCurrent());
-    renderer = Renderer::create();
-    ASSERT_TRUE(renderer);
+    sceneRenderer = SceneRenderer::create();
+    ASSERT_TRUE(sceneRenderer);
+    SceneRenderer::setCurrent(sceneRenderer.get());
+    renderer = &sceneRenderer->renderer();
     FileUtils& files = FileUtils::getInstance();
     savedRoot_ = files.getAssetRoot();
     savedSearchPaths_ = files.getSearchPaths();
@@ -69,6 +85,7 @@ class EffectsTest : public test::EngineTest {
   }
 
   void TearDown() override {
+    SpriteFrameCache::getInstance().removeSpriteFrames();
     TextureCache::getInstance().removeAllTextures();
     FileUtils& files = FileUtils::getInstance();
     files.setAssetRoot(savedRoot_);
@@ -77,7 +94,8 @@ class EffectsTest : public test::EngineTest {
     files.setWriteObserver({});
     Director::getInstance()->reset();
     AutoreleasePool::current().drain();
-    renderer.reset();
+    SceneRenderer::setCurrent(nullptr);
+    sceneRenderer.reset();
     EngineTest::TearDown();
   }
 
@@ -106,14 +124,15 @@ class EffectsTest : public test::EngineTest {
     renderer->beginFrame();
     renderer->pushRenderTarget(target.get());
     renderer->clear({0, 0, 0, 0});
-    node->visit(renderer.get(), AffineTransform::identity());
+    node->visit(renderer, AffineTransform::identity());
     PixelImage image = renderer->readPixels();
     renderer->popRenderTarget();
     return image;
   }
 
   ScratchDirectory scratch;
-  std::unique_ptr<Renderer> renderer;
+  std::unique_ptr<SceneRenderer> sceneRenderer;
+  Renderer* renderer = nullptr;  // the scene renderer's
 
  private:
   std::string savedRoot_, savedWritable_;

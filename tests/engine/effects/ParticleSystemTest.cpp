@@ -7,6 +7,8 @@
 namespace whisk::effects_test {
 namespace {
 
+using effects_test::PrintTo;
+
 // A gravity-mode emitter: 20 particles, 1 s life (so 20 a second), 0.5 s of emission, a white 4 × 4 dot.
 ValueMap basicEmitter() {
   return ValueMap{{"maxParticles", 20},          {"duration", 0.5},
