@@ -180,12 +180,14 @@ void ParticleSystem::advance(Particle& p, float dt) const {
 }
 
 void ParticleSystem::update(float dt) {
-  if (active_ && settings_.emissionRate > 0) {
-    float interval = 1.0f / settings_.emissionRate;
-    if (int(particles_.size()) < settings_.totalParticles) emitCounter_ += dt;
-    while (int(particles_.size()) < settings_.totalParticles && emitCounter_ > interval) {
-      emitParticle();
-      emitCounter_ -= interval;
+  if (active_) {
+    if (settings_.emissionRate > 0) {
+      float interval = 1.0f / settings_.emissionRate;
+      if (int(particles_.size()) < settings_.totalParticles) emitCounter_ += dt;
+      while (int(particles_.size()) < settings_.totalParticles && emitCounter_ > interval) {
+        emitParticle();
+        emitCounter_ -= interval;
+      }
     }
     elapsed_ += dt;
     if (settings_.duration != ParticleSettings::kDurationInfinity && settings_.duration < elapsed_) stopSystem();

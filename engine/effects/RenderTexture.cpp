@@ -59,11 +59,16 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 // --- results ----------------------------------------------------------------------------------------
 
 Image RenderTexture::newImage() {
-  bool ownPass = !drawing_;
-  if (ownPass) begin();
-  if (!drawing_) return {};
-  PixelImage pixels = drawing_->readPixels();
-  if (ownPass) end();
+  SceneRenderer* sceneRenderer = SceneRenderer::current();
+  Renderer* renderer = drawing_ ? drawing_ : sceneRenderer ? &sceneRenderer->renderer() : nullptr;
+  if (!renderer) {
+    log("RenderTexture::newImage: no scene renderer is current, so the picture cannot be read");
+    return {};
+  }
+  // Pushed again even between begin and end: another target may have been pushed on top meanwhile.
+  renderer->pushRenderTarget(target_.get());
+  PixelImage pixels = renderer->readPixels();
+  renderer->popRenderTarget();
   return Image(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::Premultiplied);
 }
 

@@ -281,6 +281,19 @@ TEST_F(ParticleSystemTest, RadiusModeCirclesTheEmitter) {
     EXPECT_NEAR(particle.position.length(), 10.0f, 1e-3f);
 }
 
+TEST_F(ParticleSystemTest, AllParticlesAreOneBatch) {
+  Scene* scene = runScene();
+  ParticleSystem* system = load(with(with(basicEmitter(), "duration", -1.0), "angleVariance", 180.0));
+  ASSERT_TRUE(system);
+  system->setPosition(16, 16);
+  scene->addChild(system);
+  runFrames(30);
+  ASSERT_GT(system->getParticleCount(), 5);
+  drawAlone(system, 32, 32);
+  EXPECT_EQ(renderer->statistics().drawCalls, 1);
+  EXPECT_EQ(renderer->statistics().quads, system->getParticleCount());
+}
+
 TEST_F(ParticleSystemTest, SetTotalParticlesDropsTheExtraOnes) {
   Scene* scene = runScene();
   ParticleSystem* system = load(with(basicEmitter(), "duration", -1.0));
