@@ -84,11 +84,17 @@ Renderer::~Renderer() {
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
 }
 
+namespace {
+int testTextureSizeLimit = 0;
+}  // namespace
+
 int Renderer::maxTextureSize() {
   GLint size = 0;
   glGetIntegerv(GL_MAX_TEXTURE_SIZE, &size);
-  return size;
+  return testTextureSizeLimit > 0 && size > 0 ? std::min(int(size), testTextureSizeLimit) : size;
 }
+
+void Renderer::setMaxTextureSizeLimitForTesting(int limit) { testTextureSizeLimit = limit; }
 
 // --- frame
 

@@ -62,8 +62,11 @@ class Renderer {
   Renderer(const Renderer&) = delete;
   Renderer& operator=(const Renderer&) = delete;
 
-  // The largest texture side the context accepts (0 without a context).
+  // The largest texture side the context accepts (0 without a context), or the test limit when lower.
   static int maxTextureSize();
+  // Test hook: pretends the GPU takes no texture side above `limit` (0 lifts it), so the scale-down path
+  // of large pictures can be tested on a GPU that takes them all.
+  static void setMaxTextureSizeLimitForTesting(int limit);
 
   // --- frame
   // Resets the statistics and starts drawing to the screen.

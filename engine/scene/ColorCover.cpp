@@ -1,5 +1,7 @@
 #include "engine/scene/ColorCover.h"
 
+#include "engine/scene2d/QuadGeometry.h"
+
 namespace whisk {
 
 ColorCover* ColorCover::create(const Color3B& color, const Size& size) {
@@ -14,7 +16,8 @@ bool ColorCover::init(const Color3B& color, const Size& size) {
 }
 
 void ColorCover::draw(Renderer* renderer, const AffineTransform& worldTransform) {
-  // Drawn by the renderer's solid-colour quads once the renderer is attached (see engine/render).
+  drawColorRect(renderer, worldTransform, getContentSize(), vertexColor(getDisplayedColor(), getDisplayedOpacity()),
+                BlendFunc::premultiplied());
 }
 
 }  // namespace whisk

@@ -1,0 +1,54 @@
+// SceneRenderer: draws the director's scene into the GL context it was made on.
+//
+// It owns the context's Renderer and FontAtlasCache (text nodes share atlases through it). drawScene sets
+// the screen view from the director's frame size and visible area, clears with the director's clear colour,
+// visits the scene from the identity transform and ends the frame. The host makes one per GL context,
+// calls attachToDirector() to install it as the director's draw hook and as the process-wide current
+// instance (SceneRenderer::current(), how nodes such as Label find the font cache while they draw).
+//
+// Depends on: Renderer (GL ES 2), FontAtlas, director (sizes, clear colour, the draw hook), scene (Node).
+// Does not: create contexts or swap buffers (the host does), or draw anything but the scene it is given.
+#pragma once
+
+#include <memory>
+
+#include "engine/render/FontAtlas.h"
+#include "engine/render/Renderer.h"
+
+namespace whisk {
+
+class Scene;
+
+class SceneRenderer {
+ public:
+  // Null (logged) when the renderer cannot start (no current GL context, a program failed).
+  static std::unique_ptr<SceneRenderer> create();
+  ~SceneRenderer();
+  SceneRenderer(const SceneRenderer&) = delete;
+  SceneRenderer& operator=(const SceneRenderer&) = delete;
+
+  // The instance nodes draw with; null when none is set. The host sets it (attachToDirector does).
+  static SceneRenderer* current();
+  static void setCurrent(SceneRenderer* sceneRenderer);
+  // Becomes the director's draw hook and the current instance; the destructor undoes both.
+  void attachToDirector();
+
+  // A whole frame of `scene` (a null scene gives a cleared frame).
+  void drawScene(Scene* scene);
+  // The screen as last drawn, upright RGBA8888; call before the host swaps buffers.
+  PixelImage screenshot();
+
+  Renderer& renderer() { return *renderer_; }
+  FontAtlasCache& fontAtlasCache() { return fonts_; }
+  uint64_t framesDrawn() const { return framesDrawn_; }
+
+ private:
+  SceneRenderer() = default;
+
+  std::unique_ptr<Renderer> renderer_;
+  FontAtlasCache fonts_;
+  bool attached_ = false;
+  uint64_t framesDrawn_ = 0;
+};
+
+}  // namespace whisk
