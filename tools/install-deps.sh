@@ -14,7 +14,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
   # asset pipeline
   librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
-  python3 fonts-comic-neue
+  python3
+  # the game's font (tools/fonts/install_font.py)
+  fonts-sil-andika
   # review: a real window under a virtual display
   xvfb xauth
 )

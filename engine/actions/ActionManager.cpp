@@ -46,11 +46,21 @@ void ActionManager::removeAt(Element& element, size_t index) {
   --element.liveActions;
   needsCompaction_ = true;
   action->stop();
-  if (!updating_) compact();
+}
+
+ActionManager::WalkGuard::~WalkGuard() {
+  --manager.walks_;
+  manager.compactIfIdle();
+}
+
+void ActionManager::compactIfIdle() {
+  // Outside any walk the lists are tidied at once; inside one, the outermost walk does it at the end.
+  if (walks_ == 0 && needsCompaction_) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
   if (!action) return;
+  WalkGuard walk(*this);
   Node* target = action->getOriginalTarget();
   Element* element = find(target);
   if (!element) return;  // already finished or never run: nothing to stop
@@ -63,6 +73,7 @@ void ActionManager::removeAction(Action* action) {
 }
 
 void ActionManager::removeActionByTag(int tag, const Node* target) {
+  WalkGuard walk(*this);
   Element* element = find(target);
   if (!element) return;
   for (size_t i = 0; i < element->actions.size(); ++i) {
@@ -74,6 +85,7 @@ void ActionManager::removeActionByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
+  WalkGuard walk(*this);
   Element* element = find(target);
   if (!element) return;
   for (size_t i = 0; i < element->actions.size(); ++i) {
@@ -82,6 +94,7 @@ void ActionManager::removeAllActionsByTag(int tag, const Node* target) {
 }
 
 void ActionManager::removeAllActionsFromTarget(const Node* target) {
+  WalkGuard walk(*this);
   Element* element = find(target);
   if (!element) return;
   for (size_t i = 0; i < element->actions.size(); ++i) {
@@ -90,6 +103,7 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 }
 
 void ActionManager::removeAllActions() {
+  WalkGuard walk(*this);  // no target is released before every one of them has been stopped
   std::vector<const Node*> targets;
   for (const auto& element : elements_) targets.push_back(element->target.get());
   for (const Node* target : targets) removeAllActionsFromTarget(target);
@@ -129,7 +143,7 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
-  updating_ = true;
+  WalkGuard walk(*this);
   // Targets that get their first action during the walk start next frame; actions added to a
   // target already walked this frame also wait, those added further along run at once.
   const size_t count = elements_.size();
@@ -145,8 +159,6 @@ void ActionManager::update(float dt) {
       if (element.actions[i] == action && action->isDone()) removeAt(element, i);
     }
   }
-  updating_ = false;
-  if (needsCompaction_) compact();
 }
 
 void ActionManager::compact() {

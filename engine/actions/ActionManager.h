@@ -51,12 +51,21 @@ class ActionManager : public Ref {
   };
 
   Element* find(const Node* target) const;
+  // Stops and clears one slot; never compacts, so callers may keep walking the element's list.
   void removeAt(Element& element, size_t index);
+  void compactIfIdle();
   void compact();
 
   std::vector<std::unique_ptr<Element>> elements_;
   std::unordered_map<const Node*, Element*> byTarget_;
-  bool updating_ = false;
+  // Walks in progress (the frame's update, removals): the lists are compacted only when the last ends,
+  // because stopping or releasing an action can run destructors that re-enter the manager.
+  struct WalkGuard {
+    explicit WalkGuard(ActionManager& m) : manager(m) { ++manager.walks_; }
+    ~WalkGuard();
+    ActionManager& manager;
+  };
+  int walks_ = 0;
   bool needsCompaction_ = false;
 };
 

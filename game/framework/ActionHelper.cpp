@@ -1,0 +1,168 @@
+#include "game/framework/ActionHelper.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/scene/Node.h"
+
+using namespace whisk;
+
+namespace {
+// A call-back step that calls `f` only when it is set.
+FiniteTimeAction* callIfSet(ActionHelper::Done f) {
+  return CallFunc::create([f = std::move(f)] {
+    if (f) f();
+  });
+}
+}  // namespace
+
+void ActionHelper::delayFunc(float delay, Node* node, Done f) {
+  if (!node) return;
+  node->runAction(Sequence::create(DelayTime::create(delay), callIfSet(std::move(f))));
+}
+
+Vec2 ActionHelper::outsidePoint(Node* node, const Vec2& reference, int dir) {
+  Director* director = Director::getInstance();
+  Vec2 origin = director->getVisibleOrigin();
+  Size visible = director->getVisibleSize();
+  Size size = node->getContentSize();
+  Vec2 anchor = node->getAnchorPoint();
+  // Worked out in world space, so a node inside a moved or scaled parent still starts just off screen.
+  Node* parent = node->getParent();
+  Vec2 p = parent ? parent->convertToWorldSpace(reference) : reference;
+  switch (dir) {
+    case kShowFromTop: p.y = origin.y + visible.height + size.height * anchor.y; break;
+    case kShowFromBottom: p.y = origin.y - size.height * (1 - anchor.y); break;
+    case kShowFromLeft: p.x = origin.x - size.width * (1 - anchor.x); break;
+    default: p.x = origin.x + visible.width + size.width * anchor.x; break;
+  }
+  return parent ? parent->convertToNodeSpace(p) : p;
+}
+
+void ActionHelper::setStartPostion(Node* node, const Vec2& target, int dir) {
+  if (node) node->setPosition(outsidePoint(node, target, dir));
+}
+
+void ActionHelper::enter(Node* node, const Vec2& target, int dir, ActionInterval* move, Done f) {
+  if (!node) return;
+  setStartPostion(node, target, dir);
+  node->runAction(Sequence::create(move, callIfSet(std::move(f))));
+}
+
+void ActionHelper::showBackInOut(Node* node, const Vec2& target, int dir, Done f, float duration) {
+  enter(node, target, dir, EaseBackInOut::create(MoveTo::create(duration, target)), std::move(f));
+}
+
+void ActionHelper::showBouce(Node* node, const Vec2& target, int dir, Done f, float duration) {
+  enter(node, target, dir, EaseBounceOut::create(MoveTo::create(duration, target)), std::move(f));
+}
+
+void ActionHelper::show(Node* node, const Vec2& target, int dir, Done f, float duration, float period) {
+  enter(node, target, dir, EaseElasticInOut::create(MoveTo::create(duration, target), period), std::move(f));
+}
+
+void ActionHelper::showRote(Node* node, const Vec2& target, int dir, Done f, float duration) {
+  show(node, target, dir,
+       [node, f = std::move(f)] {
+         // Stand the node on its bottom centre, keeping that point where it is, then give it a nod.
+         Vec2 anchor = node->getAnchorPoint();
+         Size size = node->getContentSize();
+         Vec2 shift{(0.5f - anchor.x) * size.width * node->getScaleX(), (0.0f - anchor.y) * size.height * node->getScaleY()};
+         node->setAnchorPoint({0.5f, 0.0f});
+         node->setPosition(node->getPosition() + shift);
+         node->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(0.1f, -15)),
+                                          EaseExponentialIn::create(RotateBy::create(0.5f, 15)), callIfSet(f)));
+       },
+       duration, 0.8f);
+}
+
+void ActionHelper::showBezier(Node* node, const Vec2& target, int dir, Done f, float duration) {
+  if (!node) return;
+  Size size = node->getContentSize();
+  Vec2 anchor = node->getAnchorPoint();
+  float visibleWidth = Director::getInstance()->getVisibleSize().width;
+  Vec2 start;
+  if (node->isIgnoreAnchorPointForPosition()) {
+    start = dir == kShowFromLeft ? Vec2(-size.width, -size.height) : Vec2(visibleWidth + size.width, -size.height);
+  } else {
+    start = dir == kShowFromLeft ? Vec2(-size.width * (1 - anchor.x), -size.height * (1 - anchor.y))
+                                 : Vec2(visibleWidth + size.width * anchor.x, -size.height * (1 - anchor.y));
+  }
+  node->setPosition(start);
+  Vec2 control{(start.x + target.x) / 2, target.y + 80};
+  node->runAction(Sequence::create(BezierTo::create(duration, {control, control, target}), callIfSet(std::move(f))));
+}
+
+void ActionHelper::hide(Node* node, int dir, Done f, bool remove, float duration) {
+  if (!node) return;
+  Vec2 outside = outsidePoint(node, node->getPosition(), dir);
+  // Removing the node stops its actions, so the removal and the call-back are one step.
+  auto leave = CallFunc::create([node, remove, f = std::move(f)] {
+    RefPtr<Node> keep(node);
+    if (remove) node->removeFromParent();
+    if (f) f();
+  });
+  node->runAction(Sequence::create(EaseExponentialIn::create(MoveTo::create(duration, outside)), leave));
+}
+
+void ActionHelper::showTitle(Node* node, int dir) {
+  if (!node) return;
+  node->stopActionByTag(titleActionTag);
+  showBackInOut(
+      node, node->getPosition(), dir,
+      [node] {
+        auto bounce = [] {
+          return Sequence::create(MoveBy::create(0.1f, {0, -5}), MoveBy::create(0.2f, {0, 10}),
+                                  MoveBy::create(0.2f, {0, -10}), MoveBy::create(0.1f, {0, 5}));
+        };
+        Action* idle = RepeatForever::create(Sequence::create(DelayTime::create(5.0f), bounce(), bounce()));
+        idle->setTag(titleActionTag);
+        node->runAction(idle);
+      },
+      0.75f);
+  node->setVisible(true);
+
+  // The first touch anywhere sends the title away; the touch itself goes on to whatever is below.
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(false);
+  listener->onTouchBegan = [node, listener](Touch*, Event*) {
+    listener->setEnabled(false);
+    node->stopAllActionsByTag(titleActionTag);
+    hide(node, kShowFromRight, nullptr, true, 0.6f);
+    return false;
+  };
+  node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
+}
+
+Action* ActionHelper::createUpDownPrompt() {
+  return RepeatForever::create(Sequence::create(MoveBy::create(0.35f, {0, 10}), MoveBy::create(0.35f, {0, -10})));
+}
+
+void ActionHelper::runMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
+  if (!node) return;
+  node->runAction(RepeatForever::create(Sequence::create(Place::create(from), Show::create(),
+                                                         MoveTo::create(duration, to), Hide::create(),
+                                                         DelayTime::create(2.7f))));
+}
+
+void ActionHelper::runBezierMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
+  if (!node) return;
+  node->setVisible(true);
+  Vec2 control{(from.x + to.x) / 2, std::max(from.y, to.y) + 160};
+  node->runAction(RepeatForever::create(Sequence::create(Place::create(from), FadeTo::create(0, 255),
+                                                         BezierTo::create(duration, {control, control, to}),
+                                                         FadeTo::create(0, 0), DelayTime::create(2.7f))));
+}
+
+ActionInterval* ActionHelper::getScaleBtnAction() {
+  return Sequence::create(ScaleTo::create(0.13f, 1.0f, 0.9f), ScaleTo::create(0.11f, 0.92f, 1.0f),
+                          ScaleTo::create(0.1f, 1.0f, 0.96f), ScaleTo::create(0.09f, 0.98f, 1.0f),
+                          ScaleTo::create(0.08f, 1.0f, 0.99f), ScaleTo::create(0.07f, 0.99f, 1.0f));
+}
+
+ActionInterval* ActionHelper::createRoteAction(float angle, float duration) {
+  return Repeat::create(Sequence::create(RotateTo::create(duration, angle), RotateTo::create(duration * 2, -angle),
+                                         RotateTo::create(duration, 0)),
+                        2);
+}

@@ -1,0 +1,37 @@
+#include "game/framework/CocosHelper.h"
+
+#include <vector>
+
+#include "engine/base/RefPtr.h"
+#include "engine/scene/Node.h"
+
+using namespace whisk;
+
+Rect CocosHelper::getNodeRectInWorld(Node* node) {
+  if (!node) return {};
+  return {node->convertToWorldSpace({0, 0}), node->getContentSize()};
+}
+
+bool CocosHelper::isPointInNode(Node* node, const Vec2& worldPoint) {
+  if (!node) return false;
+  Size size = node->getContentSize();
+  return Rect(0, 0, size.width, size.height).containsPoint(node->convertToNodeSpace(worldPoint));
+}
+
+void CocosHelper::reAddNode(Node* node, Node* parent) {
+  if (!node || !parent) return;
+  Vec2 local = node->isIgnoreAnchorPointForPosition() ? Vec2() : node->getAnchorPointInPoints();
+  Vec2 world = node->convertToWorldSpace(local);
+  RefPtr<Node> keep(node);
+  node->removeFromParentAndCleanup(false);  // its actions go with it
+  node->setPosition(parent->convertToNodeSpace(world));
+  parent->addChild(node);
+}
+
+void CocosHelper::visitAllNode(Node* node, const std::function<void(Node*)>& f) {
+  if (!node || !f) return;
+  RefPtr<Node> keep(node);
+  std::vector<RefPtr<Node>> children(node->getChildren().begin(), node->getChildren().end());
+  f(node);
+  for (const RefPtr<Node>& child : children) visitAllNode(child.get(), f);
+}

@@ -1,0 +1,15 @@
+# The game: everything under game/ except the program's entry point builds the library frosting_game;
+# its tests (tests/game/) build the program game_tests.
+file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/main\\.cpp$")
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/platform/android/")
+add_library(frosting_game STATIC ${GAME_SOURCES})
+target_include_directories(frosting_game PUBLIC ${CMAKE_SOURCE_DIR})
+target_link_libraries(frosting_game PUBLIC whisk)
+
+file(GLOB_RECURSE GAME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/game/*.cpp)
+if(GAME_TEST_SOURCES)
+  add_executable(game_tests ${GAME_TEST_SOURCES})
+  target_link_libraries(game_tests PRIVATE frosting_game GTest::gtest GTest::gtest_main)
+  gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
+endif()
