@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/Animate.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/director/Director.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene2d/LayerColor.h"
 #include "tests/engine/scene2d/SceneDrawingTest.h"
 
@@ -272,6 +276,27 @@ TEST_F(SpriteTest, ARotatedFrameIsTurnedBackUpright) {
   EXPECT_TRUE(colorNear(pixelAt(image, 28, 28), kGreen));
   EXPECT_TRUE(colorNear(pixelAt(image, 3, 3), kBlue));
   EXPECT_TRUE(colorNear(pixelAt(image, 28, 3), kWhite));
+}
+
+TEST_F(SpriteTest, FrameAnimationsAndFlipActionsDriveTheSprite) {
+  Texture2D* texture = TextureCache::getInstance().addImage(quarters(), "quarters");
+  SpriteFrame* left = SpriteFrame::create(texture, Rect(0, 0, 1, 2));
+  SpriteFrame* right = SpriteFrame::create(texture, Rect(1, 0, 1, 2));
+  Scene* scene = Scene::create();
+  Sprite* sprite = Sprite::createWithSpriteFrame(left);
+  scene->addChild(sprite);
+  Director::getInstance()->runWithScene(scene);
+  runFrames(1);
+
+  sprite->runAction(Animate::create(Animation::createWithSpriteFrames({left, right}, 0.1f)));
+  sprite->runAction(FlipX::create(true));
+  runFrames(3);
+  EXPECT_TRUE(sprite->isFrameDisplayed(left));
+  EXPECT_TRUE(sprite->isFlippedX());
+  runFrames(6);
+  EXPECT_TRUE(sprite->isFrameDisplayed(right));
+  EXPECT_EQ(sprite->getDisplayFrame(), right);
+  EXPECT_TRUE(logLines.empty());
 }
 
 }  // namespace
