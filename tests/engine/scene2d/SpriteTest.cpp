@@ -280,22 +280,23 @@ TEST_F(SpriteTest, ARotatedFrameIsTurnedBackUpright) {
 
 TEST_F(SpriteTest, FrameAnimationsAndFlipActionsDriveTheSprite) {
   Texture2D* texture = TextureCache::getInstance().addImage(quarters(), "quarters");
-  SpriteFrame* left = SpriteFrame::create(texture, Rect(0, 0, 1, 2));
-  SpriteFrame* right = SpriteFrame::create(texture, Rect(1, 0, 1, 2));
+  // Held here: the frame loop drains the pool before the animation is made.
+  RefPtr<SpriteFrame> left = SpriteFrame::create(texture, Rect(0, 0, 1, 2));
+  RefPtr<SpriteFrame> right = SpriteFrame::create(texture, Rect(1, 0, 1, 2));
   Scene* scene = Scene::create();
   Sprite* sprite = Sprite::createWithSpriteFrame(left);
   scene->addChild(sprite);
   Director::getInstance()->runWithScene(scene);
   runFrames(1);
 
-  sprite->runAction(Animate::create(Animation::createWithSpriteFrames({left, right}, 0.1f)));
+  sprite->runAction(Animate::create(Animation::createWithSpriteFrames({left.get(), right.get()}, 0.1f)));
   sprite->runAction(FlipX::create(true));
   runFrames(3);
   EXPECT_TRUE(sprite->isFrameDisplayed(left));
   EXPECT_TRUE(sprite->isFlippedX());
   runFrames(6);
   EXPECT_TRUE(sprite->isFrameDisplayed(right));
-  EXPECT_EQ(sprite->getDisplayFrame(), right);
+  EXPECT_EQ(sprite->getDisplayFrame(), right.get());
   EXPECT_TRUE(logLines.empty());
 }
 
