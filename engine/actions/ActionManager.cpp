@@ -44,7 +44,10 @@ void ActionManager::removeAt(Element& element, size_t index) {
   RefPtr<Action> action = std::move(element.actions[index]);
   element.actions[index] = nullptr;
   --element.liveActions;
-  needsCompaction_ = true;
+  if (!element.dirty) {
+    element.dirty = true;
+    dirty_.push_back(&element);
+  }
   action->stop();
 }
 
@@ -55,7 +58,7 @@ ActionManager::WalkGuard::~WalkGuard() {
 
 void ActionManager::compactIfIdle() {
   // Outside any walk the lists are tidied at once; inside one, the outermost walk does it at the end.
-  if (walks_ == 0 && needsCompaction_) compact();
+  if (walks_ == 0 && !dirty_.empty()) compact();
 }
 
 void ActionManager::removeAction(Action* action) {
@@ -105,7 +108,9 @@ void ActionManager::removeAllActionsFromTarget(const Node* target) {
 void ActionManager::removeAllActions() {
   WalkGuard walk(*this);  // no target is released before every one of them has been stopped
   std::vector<const Node*> targets;
-  for (const auto& element : elements_) targets.push_back(element->target.get());
+  for (const auto& element : elements_) {
+    if (element->target) targets.push_back(element->target.get());
+  }
   for (const Node* target : targets) removeAllActionsFromTarget(target);
 }
 
@@ -143,12 +148,14 @@ bool ActionManager::isTargetPaused(const Node* target) const {
 }
 
 void ActionManager::update(float dt) {
+  if (walks_ == 0) sweepShells();
   WalkGuard walk(*this);
   // Targets that get their first action during the walk start next frame; actions added to a
   // target already walked this frame also wait, those added further along run at once.
   const size_t count = elements_.size();
   for (size_t e = 0; e < count; ++e) {
     Element& element = *elements_[e];
+    if (!element.target) continue;  // an emptied shell, only left here when update is re-entered
     for (size_t i = 0; i < element.actions.size(); ++i) {
       if (element.paused) break;  // a call-back may pause the target mid-walk
       Action* action = element.actions[i].get();
@@ -162,20 +169,33 @@ void ActionManager::update(float dt) {
 }
 
 void ActionManager::compact() {
-  needsCompaction_ = false;
-  // Releasing a target can destroy it, and its destructor calls back into the manager, so the
-  // finished elements leave the lists before any of them is released.
-  std::vector<std::unique_ptr<Element>> finished;
-  for (auto& element : elements_) {
+  // Only the elements that lost actions are tidied, so removing many nodes one by one stays linear.
+  // An element left without actions lets go of its target and stays behind as an empty shell that the
+  // next update sweeps out in one pass. Releasing a target can destroy it, and its destructor calls back
+  // into the manager, so the targets are released only once the lists are consistent again.
+  std::vector<Element*> dirty;
+  dirty.swap(dirty_);
+  std::vector<RefPtr<Node>> released;
+  for (Element* element : dirty) {
+    element->dirty = false;
     auto& actions = element->actions;
     actions.erase(std::remove(actions.begin(), actions.end(), nullptr), actions.end());
-    if (actions.empty()) {
+    if (actions.empty() && element->target) {
       byTarget_.erase(element->target.get());
-      finished.push_back(std::move(element));
+      released.push_back(std::move(element->target));
+      element->target = nullptr;
+      ++shells_;
     }
   }
-  elements_.erase(std::remove(elements_.begin(), elements_.end(), nullptr), elements_.end());
-  finished.clear();
+  released.clear();
+}
+
+void ActionManager::sweepShells() {
+  if (shells_ == 0) return;
+  shells_ = 0;
+  elements_.erase(std::remove_if(elements_.begin(), elements_.end(),
+                                 [](const std::unique_ptr<Element>& element) { return !element->target; }),
+                  elements_.end());
 }
 
 }  // namespace whisk

@@ -47,6 +47,7 @@ class ActionManager : public Ref {
     RefPtr<Node> target;
     std::vector<RefPtr<Action>> actions;  // null slots are removed actions awaiting compaction
     bool paused = false;
+    bool dirty = false;  // listed in dirty_: has null slots to compact
     size_t liveActions = 0;
   };
 
@@ -55,6 +56,7 @@ class ActionManager : public Ref {
   void removeAt(Element& element, size_t index);
   void compactIfIdle();
   void compact();
+  void sweepShells();
 
   std::vector<std::unique_ptr<Element>> elements_;
   std::unordered_map<const Node*, Element*> byTarget_;
@@ -66,7 +68,8 @@ class ActionManager : public Ref {
     ActionManager& manager;
   };
   int walks_ = 0;
-  bool needsCompaction_ = false;
+  std::vector<Element*> dirty_;  // elements with removed actions awaiting compaction
+  size_t shells_ = 0;            // elements emptied of actions and target, awaiting the sweep
 };
 
 }  // namespace whisk

@@ -48,7 +48,7 @@ Texture2D* TextureCache::addImage(const Image& source, const std::string& key) {
   }
   PixelAlpha alpha = image->hasPremultipliedAlpha() ? PixelAlpha::Premultiplied : PixelAlpha::Premultiply;
   RefPtr<Texture2D> texture(Texture2D::create(image->getData(), image->getWidth(), image->getHeight(), alpha));
-  if (!texture) return nullptr;  // create() has logged why; its texture is autoreleased, the map keeps one
+  if (!texture) return nullptr;
   // A scaled-down picture keeps the size the layouts expect.
   texture->setContentSize({static_cast<float>(source.getWidth()), static_cast<float>(source.getHeight())});
   texture->setPath(key);

@@ -1,3 +1,5 @@
+#include <vector>
+
 #include "tests/engine/actions/ActionTestSupport.h"
 
 namespace whisk::test {
@@ -69,6 +71,25 @@ TEST_F(ActionLifetimeTest, ATaggedActionIsFoundAndStoppedByItsTag) {
   EXPECT_EQ(node->getActionByTag(9112), pulse);
   node->stopActionByTag(9112);
   EXPECT_EQ(node->getActionByTag(9112), nullptr);
+}
+
+TEST_F(ActionLifetimeTest, RemovingManyNodesBetweenFramesLeavesTheOthersRunning) {
+  std::vector<Node*> nodes;
+  for (int i = 0; i < 50; ++i) {
+    nodes.push_back(addNode());
+    nodes.back()->runAction(MoveBy::create(1.0f, {60, 0}));
+  }
+  frame();
+  // Every other node leaves; the rest carry on, and a node that leaves and comes back gets a fresh start.
+  RefPtr<Node> comesBack(nodes[0]);
+  for (size_t i = 0; i < nodes.size(); i += 2) nodes[i]->removeFromParent();
+  scene->addChild(comesBack);
+  comesBack->runAction(MoveBy::create(1.0f / 60, {0, 5}));
+  frame();
+  for (size_t i = 1; i < nodes.size(); i += 2) EXPECT_NEAR(nodes[i]->getPositionX(), 2.0f, 1e-4f) << i;
+  EXPECT_NEAR(comesBack->getPositionX(), 1.0f, 1e-4f);
+  EXPECT_EQ(comesBack->getPositionY(), 5.0f);
+  EXPECT_EQ(Director::getInstance()->getActionManager()->getNumberOfRunningActions(), 25u);
 }
 
 }  // namespace
