@@ -4,7 +4,8 @@
 // generated: 240 nodes of every kind the game's step screens use (sprites, buttons with sounds, image
 // views, panels, a scroll view of items, text) and a 6-track timeline, more than any screen of the game.
 // It also reports how many pictures were decoded for all the instances (each must be decoded once).
-// Needs a GL ES 2 context (SDL's offscreen driver on Mesa) because sprites take textures.
+// Needs a GL ES 2 context (SDL's offscreen driver on Mesa) because sprites take textures and labels
+// font atlases (the font is DejaVu Sans from fonts-dejavu-core, already rasterised by the warm-up).
 #include <benchmark/benchmark.h>
 
 #include <SDL.h>
@@ -18,12 +19,14 @@
 
 #include "engine/base/Ref.h"
 #include "engine/director/Director.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/studio/SceneParser.h"
 #include "engine/studio/SceneReader.h"
+#include "engine/ui/Text.h"
 
 namespace {
 
@@ -61,6 +64,7 @@ struct Fixture {
   std::string folder;
   SDL_Window* window = nullptr;
   SDL_GLContext context = nullptr;
+  std::unique_ptr<whisk::SceneRenderer> sceneRenderer;  // labels take their font atlases from it
 
   Fixture() {
     folder = (std::filesystem::temp_directory_path() / "whisk-studio-bench").string() + "/";
@@ -75,6 +79,10 @@ struct Fixture {
     SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 2);
     window = SDL_CreateWindow("studio_bench", 0, 0, 64, 64, SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
     context = window ? SDL_GL_CreateContext(window) : nullptr;
+    if (!context) return;
+    sceneRenderer = whisk::SceneRenderer::create();
+    whisk::SceneRenderer::setCurrent(sceneRenderer.get());
+    whisk::ui::Text::setDefaultFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
   }
 };
 
