@@ -1,0 +1,36 @@
+// Application: the delegate a game implements and hands to the host (runHost in engine/host/Host.h).
+// The host calls it on the UI thread: surfaceAttributes() before the GL surface exists,
+// applicationDidFinishLaunching() once the surface, the director's frame size, the asset root and the
+// writable path are set, and the background/foreground pair when the app is minimised, loses focus or is
+// told so by a script. The host itself stops and restarts the director's frame loop around those calls.
+// Depends on nothing but the standard library; knows nothing of SDL.
+#pragma once
+
+#include <string>
+
+namespace whisk {
+
+// Bits per channel of the drawing surface, asked for before it is created.
+struct SurfaceAttributes {
+  int redBits = 8;
+  int greenBits = 8;
+  int blueBits = 8;
+  int alphaBits = 8;
+  int depthBits = 24;
+  int stencilBits = 8;
+};
+
+class Application {
+ public:
+  virtual ~Application() = default;
+
+  virtual SurfaceAttributes surfaceAttributes() const { return {}; }
+  // The window's (and the view's) name.
+  virtual std::string windowTitle() const = 0;
+  // Builds and runs the first scene; false ends the program with a non-zero exit.
+  virtual bool applicationDidFinishLaunching() = 0;
+  virtual void applicationDidEnterBackground() = 0;
+  virtual void applicationWillEnterForeground() = 0;
+};
+
+}  // namespace whisk

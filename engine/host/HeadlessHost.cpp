@@ -1,0 +1,93 @@
+// The headless host: no window on screen, a fixed-step virtual clock of 1/60 s run as fast as the machine
+// allows, and frames drawn only when a screenshot asks (the updates, actions and timers still run every
+// step). With --script the automation driver plays it; without one the app runs until it ends.
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/director/Director.h"
+#include "engine/host/Application.h"
+#include "engine/host/AutomationDriver.h"
+#include "engine/host/EventLog.h"
+#include "engine/host/FrameDrawer.h"
+#include "engine/host/HeadlessServices.h"
+#include "engine/host/HostEvents.h"
+#include "engine/host/HostRun.h"
+#include "engine/host/HostWindow.h"
+#include "engine/host/Script.h"
+
+namespace whisk {
+
+namespace {
+
+class HeadlessHost final : public ScriptHost {
+ public:
+  explicit HeadlessHost(HostRun& run) : run_(run) {}
+
+  double now() const { return double(frames_) * AutomationDriver::kFrame; }
+
+  void advanceFrame() override {
+    ++frames_;
+    Director* director = Director::getInstance();
+    // A stopped loop (the app is in the background) lets virtual time pass without frames.
+    if (director->isAnimating()) director->mainLoop(float(AutomationDriver::kFrame));
+  }
+
+  bool screenshot(const std::string& path) override {
+    return run_.drawer->screenshot(Director::getInstance()->getRunningScene(), run_.window->drawableSize(), path);
+  }
+
+  bool resize(int width, int height) override {
+    run_.window->setSize(width, height);
+    Size drawable = run_.window->drawableSize();
+    if (int(drawable.width) != width || int(drawable.height) != height) return false;
+    Director::getInstance()->setFrameSize(drawable);
+    return true;
+  }
+
+ private:
+  HostRun& run_;
+  uint64_t frames_ = 0;
+};
+
+}  // namespace
+
+int runHeadlessLoop(HostRun& run) {
+  const HostOptions& options = run.options;
+  HeadlessHost host(run);
+  EventLog& log = *run.log;
+  log.setClock([&host] { return host.now(); });
+  HeadlessServices services(log, options.platformCode.value_or(0));
+  HostServices::setCurrent(&services);
+  HostEvents events(*run.application, services);
+
+  Script script;
+  std::string scriptName = std::filesystem::path(options.script).filename().string();
+  if (!options.script.empty()) {
+    ScriptError error;
+    if (!script.load(options.script, error)) {
+      AutomationDriver::reportError(log, scriptName.empty() ? options.script : scriptName, error.line, error.message);
+      return 1;
+    }
+  }
+  if (!options.shots.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(options.shots, error);
+  }
+  services.setDefaultPicture(options.photo);
+
+  if (!run.application->applicationDidFinishLaunching()) {
+    std::fprintf(stderr, "%s: the application did not start\n", run.program.c_str());
+    return 1;
+  }
+  // The first frame puts the first scene on stage, so a script starts on a running screen.
+  host.advanceFrame();
+  if (options.script.empty()) {
+    // Without a script the app plays by itself until it ends (e.g. a demo that quits).
+    while (!Director::getInstance()->isEnded()) host.advanceFrame();
+    return 0;
+  }
+  AutomationDriver driver(host, events, services, log, options.shots);
+  return driver.run(script, scriptName);
+}
+
+}  // namespace whisk

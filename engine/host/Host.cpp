@@ -1,0 +1,134 @@
+#include "engine/host/Host.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/host/Application.h"
+#include "engine/host/EventLog.h"
+#include "engine/host/FrameDrawer.h"
+#include "engine/host/HostRun.h"
+#include "engine/host/HostWindow.h"
+#include "engine/resources/FileUtils.h"
+
+namespace whisk {
+
+namespace {
+
+std::string defaultDataFolder() {
+  const char* data = std::getenv("XDG_DATA_HOME");
+  if (data && *data) return std::string(data) + "/frosting-fair/";
+  const char* home = std::getenv("HOME");
+  return std::string(home && *home ? home : "/tmp") + "/.local/share/frosting-fair/";
+}
+
+std::string defaultAssetFolder() {
+  char* base = SDL_GetBasePath();
+  std::string folder = std::string(base ? base : "./") + "assets";
+  SDL_free(base);
+  return folder;
+}
+
+// The default desktop window: 640 × 960 points, shrunk (same aspect) to fit the screen's usable area.
+void fitToScreen(int& width, int& height) {
+  SDL_Rect usable;
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
+  // Room for the window's title bar and borders.
+  float room = 0.92f;
+  float scale = std::min({1.0f, usable.w * room / width, usable.h * room / height});
+  width = int(width * scale);
+  height = int(height * scale);
+}
+
+bool setUpPaths(const HostOptions& options) {
+  FileUtils& files = FileUtils::getInstance();
+  std::string assets = options.assets.empty() ? defaultAssetFolder() : options.assets;
+  if (!std::filesystem::is_directory(assets)) log("Host: the asset folder %s does not exist", assets.c_str());
+  files.setAssetRoot(std::filesystem::absolute(assets).string());
+  std::string data = options.data.empty() ? defaultDataFolder() : options.data;
+  if (!files.setWritablePath(std::filesystem::absolute(data).string())) {
+    log("Host: cannot use %s as the writable folder", data.c_str());
+    return false;
+  }
+  // Sounds are named like every other asset: through the search paths.
+  AudioEngine::getInstance().setPathResolver([](const std::string& path) {
+    std::string full = FileUtils::getInstance().fullPathForFilename(path);
+    return full.empty() ? path : full;
+  });
+  return true;
+}
+
+}  // namespace
+
+int runHost(int argc, char** argv, Application& application) {
+  HostRun run;
+  run.program = argc > 0 ? std::filesystem::path(argv[0]).filename().string() : "whisk";
+  std::string error;
+  if (!parseHostOptions(std::vector<std::string>(argv, argv + argc), run.options, error)) {
+    std::fprintf(stderr, "%s: %s\n", run.program.c_str(), error.c_str());
+    return 2;
+  }
+  if (run.options.help) {
+    std::fputs(hostUsage(run.program).c_str(), stdout);
+    return 0;
+  }
+  if (run.options.version) {
+    std::printf("%s %s\n", run.program.c_str(), WHISK_VERSION);
+    return 0;
+  }
+  const HostOptions& options = run.options;
+  if (options.headless) {
+    // Set before SDL starts: no display, no sound card, Mesa's software GL through EGL.
+    setenv("SDL_VIDEODRIVER", "offscreen", 1);
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+  }
+  Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.headless ? 0 : SDL_INIT_SENSOR);
+  if (SDL_Init(systems) != 0) {
+    std::fprintf(stderr, "%s: SDL cannot start: %s\n", run.program.c_str(), SDL_GetError());
+    return 1;
+  }
+
+  EventLog eventLog;
+  run.log = &eventLog;
+  if (!options.log.empty() && !eventLog.open(options.log)) {
+    SDL_Quit();
+    return 1;
+  }
+  eventLog.attachToEngine();
+
+  int exitCode = 1;
+  {
+    HostWindow window;
+    HostWindow::Config config;
+    config.title = application.windowTitle();
+    config.surface = application.surfaceAttributes();
+    config.fullscreen = options.fullscreen;
+    config.width = options.width ? options.width : 640;
+    config.height = options.height ? options.height : 960;
+    if (!options.headless) fitToScreen(config.width, config.height);
+    config.resizable = !options.headless;
+    if (window.open(config) && setUpPaths(options)) {
+      Director::getInstance()->setFrameSize(window.drawableSize());
+      std::unique_ptr<FrameDrawer> drawer = FrameDrawer::create();
+      if (drawer) {
+        run.application = &application;
+        run.window = &window;
+        run.drawer = drawer.get();
+        exitCode = options.headless ? runHeadlessLoop(run) : runDesktopLoop(run);
+      }
+      // Scenes and their textures go while the GL context still exists.
+      Director::getInstance()->reset();
+    }
+  }
+  AudioEngine::getInstance().end();
+  eventLog.detachFromEngine();
+  SDL_Quit();
+  return exitCode;
+}
+
+}  // namespace whisk

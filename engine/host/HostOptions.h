@@ -1,0 +1,32 @@
+// HostOptions: the command line both hosts share (`--help` prints it; docs/hosts.md explains it).
+// Depends on: the standard library. Does not: read the desktop settings file (DesktopSettings does).
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace whisk {
+
+struct HostOptions {
+  bool headless = false;
+  bool help = false;
+  bool version = false;
+  int width = 0;  // 0: the host's default frame
+  int height = 0;
+  std::string assets;    // empty: "assets" beside the executable
+  std::string data;      // empty: $XDG_DATA_HOME/frosting-fair/
+  std::string script;
+  std::string log;
+  std::string shots;
+  std::string photo;
+  std::string settings;  // empty: $XDG_CONFIG_HOME/frosting-fair/host.ini
+  std::optional<int> platformCode;
+  bool fullscreen = false;
+};
+
+// Reads argv; false with `error` set for an unknown option or a bad value.
+bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& options, std::string& error);
+std::string hostUsage(const std::string& program);
+
+}  // namespace whisk

@@ -1,0 +1,51 @@
+// HostWindow: an SDL window with an OpenGL ES 2 context made with the application's surface attributes.
+// The desktop host shows it; the headless host makes the same window on SDL's offscreen video driver.
+// Depends on: SDL2 (video must be initialised), GL ES 2 through SDL. Does not: handle events or draw.
+#pragma once
+
+#include <string>
+
+#include "engine/host/Application.h"
+#include "engine/math/Vec2.h"
+
+struct SDL_Window;
+
+namespace whisk {
+
+class HostWindow {
+ public:
+  struct Config {
+    std::string title;
+    int width = 640;  // window size in screen points
+    int height = 960;
+    SurfaceAttributes surface;
+    bool resizable = true;
+    bool fullscreen = false;
+  };
+
+  HostWindow() = default;
+  ~HostWindow();
+  HostWindow(const HostWindow&) = delete;
+  HostWindow& operator=(const HostWindow&) = delete;
+
+  // False with one log line (SDL's reason) when the window or context cannot be made.
+  bool open(const Config& config);
+  SDL_Window* sdlWindow() const { return window_; }
+  // The GL framebuffer in pixels (larger than the window on HiDPI screens).
+  Size drawableSize() const;
+  Size windowSize() const;
+  // Pixels per window point.
+  float pixelDensity() const;
+  void setSize(int width, int height);
+  void toggleFullscreen();
+  // Waits for vertical sync when the driver offers it.
+  void swap();
+  bool hasVsync() const { return vsync_; }
+
+ private:
+  SDL_Window* window_ = nullptr;
+  void* context_ = nullptr;
+  bool vsync_ = false;
+};
+
+}  // namespace whisk

@@ -1,0 +1,30 @@
+# The hosts: the desktop SDL window, the headless runner with its automation driver, and the host services
+# the game reaches the outside world through. Built as `whisk_host`, apart from `whisk`, because only this
+# folder may include SDL's video and input headers.
+# The top CMakeLists.txt reads this file twice: with the engine's modules (before tests are set up) and
+# with the programs. Everything here needs the test set-up, so the first reading does nothing.
+if(NOT COMMAND gtest_discover_tests)
+  return()
+endif()
+pkg_check_modules(WHISK_HOST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
+find_package(nlohmann_json 3 REQUIRED)
+
+file(GLOB WHISK_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp)
+add_library(whisk_host STATIC ${WHISK_HOST_SOURCES})
+target_link_libraries(whisk_host PUBLIC whisk PRIVATE PkgConfig::WHISK_HOST_SDL2 nlohmann_json::nlohmann_json)
+target_compile_definitions(whisk_host PRIVATE WHISK_VERSION="${PROJECT_VERSION}")
+
+# A small scene of named squares for trying the host by hand and for the host tests; not the game.
+file(GLOB WHISK_SANDBOX_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/sandbox/*.cpp)
+add_executable(whisk-sandbox ${WHISK_SANDBOX_SOURCES})
+target_link_libraries(whisk-sandbox PRIVATE whisk_host)
+
+file(GLOB WHISK_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
+if(WHISK_HOST_TEST_SOURCES)
+  add_executable(host_tests ${WHISK_HOST_TEST_SOURCES})
+  target_link_libraries(host_tests PRIVATE whisk_host nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
+  add_dependencies(host_tests whisk-sandbox)
+  target_compile_definitions(host_tests PRIVATE WHISK_SANDBOX_PROGRAM="$<TARGET_FILE:whisk-sandbox>"
+                                                WHISK_HOST_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/host/data")
+  gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS host)
+endif()
