@@ -3,15 +3,22 @@
 
 Plain sources: NAME.svg becomes NAME.png at the same relative path, at the width and height its root
 element declares, or at the size a `sizes.tsv` in its folder gives (lines "GLOB<TAB>WIDTHxHEIGHT", the first
-matching glob wins). Families (families/<name>/family.json, see families.py) add their expanded pictures.
+matching glob wins). Families (families/<name>/family.json, see families.py, or any other folder holding a
+family.json) add their expanded pictures.
 An output newer than all its sources and the tools is left alone. Outputs are written to a temporary file
 and renamed, so a failed or interrupted build never leaves a half-written picture. Every source is checked
 for the librsvg pitfalls that would silently spoil it (text, embedded images, drop-shadow filters, blur
 filters without user-space units) before it is drawn.
+
+Sprite sheets: a `sheets.json` at the top of the sources maps a sheet name to an output folder, e.g.
+{"loading/loading": "loading/frames"}. The pictures whose output lies in that folder are frames: they are
+drawn into the frames folder (--frames, beside --out by default) instead of the shipped tree, and packed by
+pack_sheet.py into NAME.png and NAME.plist, again only when a frame is newer than the sheet.
 """
 import argparse
 import concurrent.futures
 import fnmatch
+import json
 import os
 import re
 import subprocess
@@ -21,6 +28,7 @@ import xml.etree.ElementTree as ET
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import families  # noqa: E402  (sibling module; the tools run as plain scripts)
 import fsutil  # noqa: E402
+import pack_sheet  # noqa: E402
 import pngio  # noqa: E402
 
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "../.."))
@@ -28,6 +36,8 @@ DEFAULT_SRC = os.path.join(ROOT, "assets-src", "pictures")
 TOOL_FILES = [os.path.join(os.path.dirname(os.path.abspath(__file__)), n)
               for n in ("build_pictures.py", "families.py")]
 SVG_NS = "{http://www.w3.org/2000/svg}"
+SHEETS_FILE = "sheets.json"
+PACK_TOOL = os.path.join(os.path.dirname(os.path.abspath(__file__)), "pack_sheet.py")
 
 
 class BuildError(Exception):
@@ -90,10 +100,18 @@ def _folder_sizes(folder, cache):
 
 def collect_jobs(src):
     """Every picture under src: plain SVG files first, then the expanded families."""
-    jobs, size_cache = [], {}
+    jobs, size_cache, expanded = [], {}, []
     families_dir = os.path.join(src, "families")
     for folder, dirs, files in os.walk(src):
         dirs[:] = sorted(d for d in dirs if os.path.join(folder, d) != families_dir)
+        if "family.json" in files:
+            # A family beside the plain pictures (the loading frames): its SVGs are templates and parts.
+            dirs[:] = []
+            try:
+                expanded += families.expand_family(folder)
+            except families.FamilyError as e:
+                raise BuildError(str(e)) from None
+            continue
         for name in sorted(files):
             if not name.endswith(".svg"):
                 continue
@@ -112,7 +130,7 @@ def collect_jobs(src):
                     raise BuildError(f"{rel}: declare width and height in pixels (or list it in sizes.tsv)")
             jobs.append(Job(rel, os.path.splitext(rel)[0] + ".png", size, sources, svg_path=path))
     try:
-        expanded = families.expand_all(families_dir)
+        expanded += families.expand_all(families_dir)
     except families.FamilyError as e:
         raise BuildError(str(e)) from None
     for picture in expanded:
@@ -125,6 +143,38 @@ def collect_jobs(src):
             raise BuildError(f"{job.label}: {job.out_rel} is also made by {outputs[job.out_rel]}")
         outputs[job.out_rel] = job.label
     return jobs
+
+
+class Sheet:
+    """One sprite sheet: its name (NAME.png and NAME.plist in the shipped tree) and its frame jobs."""
+
+    def __init__(self, name, folder, frames, definition):
+        self.name = name
+        self.folder = folder
+        self.frames = frames
+        self.definition = definition
+
+
+def collect_sheets(src, jobs):
+    """The sheets listed in src/sheets.json, each with the jobs drawn into its frame folder."""
+    path = os.path.join(src, SHEETS_FILE)
+    if not os.path.isfile(path):
+        return []
+    try:
+        with open(path, encoding="utf-8") as f:
+            table = json.load(f)
+    except (OSError, json.JSONDecodeError) as e:
+        raise BuildError(f"{SHEETS_FILE}: {e}") from None
+    if not isinstance(table, dict) or not all(isinstance(v, str) and v for v in table.values()):
+        raise BuildError(f"{SHEETS_FILE}: expected an object mapping sheet names to frame folders")
+    sheets = []
+    for name, folder in sorted(table.items()):
+        folder = folder.strip("/")
+        frames = [j for j in jobs if j.out_rel.startswith(folder + "/")]
+        if not frames:
+            raise BuildError(f"{SHEETS_FILE}: sheet '{name}' has no frames (no picture is drawn into {folder}/)")
+        sheets.append(Sheet(name, folder, frames, path))
+    return sheets
 
 
 def is_up_to_date(job, out_path):
@@ -155,12 +205,41 @@ def draw(job, out_path):
             os.remove(temp)
 
 
-def build(src, out, jobs_count=1, log=print):
-    """Builds every picture; returns (built, skipped, failures) where failures are messages."""
+def default_frames_dir(out):
+    """Frames are kept beside the shipped tree, not in it: the game loads only the packed sheet."""
+    return os.path.normpath(os.path.abspath(out)) + ".frames"
+
+
+def pack_sheets(sheets, out, frames_dir, failed_labels):
+    """Packs every sheet whose frames are newer than it; returns (packed, skipped, failures)."""
+    packed, skipped, failures = 0, 0, []
+    for sheet in sheets:
+        if any(j.label in failed_labels for j in sheet.frames):
+            continue
+        frame_paths = sorted(os.path.join(frames_dir, j.out_rel) for j in sheet.frames)
+        png, plist = os.path.join(out, sheet.name + ".png"), os.path.join(out, sheet.name + ".plist")
+        newest = max(os.path.getmtime(p) for p in frame_paths + [sheet.definition, PACK_TOOL] + TOOL_FILES)
+        if all(os.path.exists(p) and os.path.getmtime(p) >= newest for p in (png, plist)):
+            skipped += 1
+            continue
+        try:
+            os.makedirs(os.path.dirname(png), exist_ok=True)
+            pack_sheet.pack_files(frame_paths, plist, png)
+            packed += 1
+        except (pack_sheet.PackError, pngio.PngError, OSError) as e:
+            failures.append(f"sheet {sheet.name}: {e}")
+    return packed, skipped, failures
+
+
+def build(src, out, jobs_count=1, log=print, frames_dir=None):
+    """Builds every picture and sheet; returns (built, skipped, failures) where failures are messages."""
     jobs = collect_jobs(src)
-    pending = [(j, os.path.join(out, j.out_rel)) for j in jobs]
+    sheets = collect_sheets(src, jobs)
+    frames_dir = frames_dir or default_frames_dir(out)
+    frame_labels = {j.label for s in sheets for j in s.frames}
+    pending = [(j, os.path.join(frames_dir if j.label in frame_labels else out, j.out_rel)) for j in jobs]
     pending = [(j, p) for j, p in pending if not is_up_to_date(j, p)]
-    failures = []
+    failures, failed_labels = [], set()
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, jobs_count)) as pool:
         futures = {pool.submit(draw, j, p): j for j, p in pending}
         for future in concurrent.futures.as_completed(futures):
@@ -168,20 +247,25 @@ def build(src, out, jobs_count=1, log=print):
                 future.result()
             except (BuildError, pngio.PngError, OSError) as e:
                 failures.append(str(e))
+                failed_labels.add(futures[future].label)
+    packed, sheets_skipped, sheet_failures = pack_sheets(sheets, out, frames_dir, failed_labels)
+    failures += sheet_failures
     for message in sorted(failures):
         log(f"build_pictures: {message}")
-    return len(pending) - len(failures), len(jobs) - len(pending), failures
+    built = len(pending) - len(failed_labels) + packed
+    return built, len(jobs) - len(pending) + sheets_skipped, failures
 
 
 def main(argv=None):
     parser = argparse.ArgumentParser(description="Rasterises the picture sources with librsvg.")
     parser.add_argument("--out", required=True, help="asset folder to write the PNG files into")
     parser.add_argument("--src", default=DEFAULT_SRC, help="picture sources (default assets-src/pictures)")
+    parser.add_argument("--frames", help="folder for sprite-sheet frames (default: OUT.frames beside --out)")
     parser.add_argument("-j", "--jobs", type=int, default=os.cpu_count() or 1)
     args = parser.parse_args(argv)
     try:
         built, skipped, failures = build(args.src, args.out, args.jobs,
-                                         log=lambda m: print(m, file=sys.stderr))
+                                         log=lambda m: print(m, file=sys.stderr), frames_dir=args.frames)
     except BuildError as e:
         print(f"build_pictures: {e}", file=sys.stderr)
         return 1

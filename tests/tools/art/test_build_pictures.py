@@ -1,4 +1,5 @@
 import os
+import plistlib
 import stat
 import tempfile
 import time
@@ -8,11 +9,21 @@ import helpers  # noqa: F401  (puts tools/art on the import path)
 import build_pictures
 import pngio
 
+FRAMES_FAMILY = {
+    "loading/family.json": '{"table": "t.tsv", "outputs": [{"template": "f.svg", '
+                                 '"path": "loading/frames/{{n}}.png", "size": [8, 6]}]}',
+    "loading/t.tsv": "n\tc\n001\t#ff0000\n002\t#00ff00\n003\t#0000ff\n",
+    "loading/f.svg": '<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 1 1">'
+                           '<rect width="1" height="1" fill="{{c}}"/></svg>',
+}
+
 SQUARE = ('<svg xmlns="http://www.w3.org/2000/svg" width="{w}" height="{h}" viewBox="0 0 10 10">'
           '<rect width="10" height="10" fill="#ff0000"/></svg>')
 
 
-class BuildTest(unittest.TestCase):
+class Fixture(unittest.TestCase):
+    """A source and an output folder in a fresh temporary directory."""
+
     def setUp(self):
         self.dir = tempfile.TemporaryDirectory()
         self.addCleanup(self.dir.cleanup)
@@ -31,6 +42,8 @@ class BuildTest(unittest.TestCase):
         result = build_pictures.build(self.src, self.out, 4, log=messages.append)
         return result, messages
 
+
+class BuildTest(Fixture):
     def test_draws_each_source_at_its_size_and_skips_it_when_up_to_date(self):
         self._source("ui/red.svg", SQUARE.format(w=12, h=8))
         source = self._source("PNG/4/sized.svg", SQUARE.format(w=10, h=10))
@@ -93,6 +106,49 @@ class BuildTest(unittest.TestCase):
         self.assertEqual((built, failures), (2, []))
         self.assertEqual(pngio.read(os.path.join(self.out, "PNG/d1.png")).pixel(3, 3), (0, 0, 255, 255))
         self.assertFalse(os.path.exists(os.path.join(self.out, "families")))
+
+
+class SheetTest(Fixture):
+    def setUp(self):
+        super().setUp()
+        self.frames = os.path.join(self.dir.name, "frames")
+        for rel, text in FRAMES_FAMILY.items():
+            self._source(rel, text)
+        self.sheets = self._source("sheets.json", '{"loading/loading": "loading/frames"}')
+
+    def _build(self):
+        messages = []
+        result = build_pictures.build(self.src, self.out, 4, log=messages.append, frames_dir=self.frames)
+        return result, messages
+
+    def test_frames_are_packed_into_the_sheet_and_kept_out_of_the_shipped_tree(self):
+        self.assertEqual(self._build()[0], (4, 0, []))
+        self.assertEqual(sorted(os.listdir(os.path.join(self.out, "loading"))), ["loading.plist", "loading.png"])
+        with open(os.path.join(self.out, "loading/loading.plist"), "rb") as f:
+            frames = plistlib.load(f)["frames"]
+        self.assertEqual(sorted(frames), ["001.png", "002.png", "003.png"])
+        sheet = pngio.read(os.path.join(self.out, "loading/loading.png"))
+        x, y = (int(v) for v in frames["003.png"]["frame"].strip("{}").split("},{")[0].split(","))
+        self.assertEqual(sheet.pixel(x + 4, y + 3), (0, 0, 255, 255))
+
+    def test_the_sheet_is_repacked_only_when_a_frame_changes(self):
+        self._build()
+        plist = os.path.join(self.out, "loading/loading.plist")
+        self.assertEqual(self._build()[0], (0, 4, []))
+        later = time.time() + 5
+        os.utime(self._source("loading/t.tsv", FRAMES_FAMILY["loading/t.tsv"] + "004\t#ffffff\n"),
+                 (later, later))
+        self.assertEqual(self._build()[0], (5, 0, []))
+        with open(plist, "rb") as f:
+            self.assertIn("004.png", plistlib.load(f)["frames"])
+
+    def test_a_sheet_without_frames_or_a_malformed_list_fails_naming_the_list(self):
+        for text in ('{"loading/loading": "loading/none"}', '["loading"]', '{"a": 3}', "{"):
+            with self.subTest(text):
+                self._source("sheets.json", text)
+                with self.assertRaises(build_pictures.BuildError) as caught:
+                    self._build()
+                self.assertIn("sheets.json", str(caught.exception))
 
 
 if __name__ == "__main__":
