@@ -13,3 +13,6 @@ if(GAME_TEST_SOURCES)
   target_link_libraries(game_tests PRIVATE frosting_game GTest::gtest GTest::gtest_main)
   gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 endif()
+
+# The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
+include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
