@@ -19,10 +19,10 @@
 #include "engine/host/Application.h"
 #include "engine/host/DesktopServices.h"
 #include "engine/host/EventLog.h"
-#include "engine/host/FrameDrawer.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/HostRun.h"
 #include "engine/host/HostWindow.h"
+#include "engine/render/SceneRenderer.h"
 
 namespace whisk {
 
@@ -250,8 +250,7 @@ int runDesktopLoop(HostRun& run) {
   run.log->setClock([start, frequency] { return double(SDL_GetPerformanceCounter() - start) / double(frequency); });
 
   Director* director = Director::getInstance();
-  FrameDrawer* drawer = run.drawer;
-  director->setDrawHook([drawer, &window](Scene* scene) { drawer->draw(scene, window.drawableSize()); });
+  run.sceneRenderer->attachToDirector();
   if (!run.application->applicationDidFinishLaunching()) {
     input.closeAccelerometer();
     return 1;
@@ -280,7 +279,6 @@ int runDesktopLoop(HostRun& run) {
     double left = director->getAnimationInterval() - spent;
     if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
   }
-  director->setDrawHook(nullptr);
   input.closeAccelerometer();
   return 0;
 }

@@ -8,12 +8,13 @@
 #include "engine/host/Application.h"
 #include "engine/host/AutomationDriver.h"
 #include "engine/host/EventLog.h"
-#include "engine/host/FrameDrawer.h"
 #include "engine/host/HeadlessServices.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/HostRun.h"
 #include "engine/host/HostWindow.h"
 #include "engine/host/Script.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/resources/Image.h"
 
 namespace whisk {
 
@@ -33,7 +34,11 @@ class HeadlessHost final : public ScriptHost {
   }
 
   bool screenshot(const std::string& path) override {
-    return run_.drawer->screenshot(Director::getInstance()->getRunningScene(), run_.window->drawableSize(), path);
+    run_.sceneRenderer->drawScene(Director::getInstance()->getRunningScene());
+    PixelImage frame = run_.sceneRenderer->screenshot();
+    if (frame.width == 0) return false;
+    Image image(frame.width, frame.height, std::move(frame.pixels), Image::Alpha::Premultiplied);
+    return image.saveToPNG(path, false);
   }
 
   bool resize(int width, int height) override {
@@ -54,6 +59,9 @@ class HeadlessHost final : public ScriptHost {
 int runHeadlessLoop(HostRun& run) {
   const HostOptions& options = run.options;
   HeadlessHost host(run);
+  // Nodes find the font cache through the current scene renderer; the director gets no draw hook, so
+  // frames are drawn only for screenshots.
+  SceneRenderer::setCurrent(run.sceneRenderer);
   EventLog& log = *run.log;
   log.setClock([&host] { return host.now(); });
   HeadlessServices services(log, options.platformCode.value_or(0));
@@ -87,7 +95,9 @@ int runHeadlessLoop(HostRun& run) {
     return 0;
   }
   AutomationDriver driver(host, events, services, log, options.shots);
-  return driver.run(script, scriptName);
+  int result = driver.run(script, scriptName);
+  SceneRenderer::setCurrent(nullptr);
+  return result;
 }
 
 }  // namespace whisk

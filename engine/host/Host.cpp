@@ -11,9 +11,10 @@
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/EventLog.h"
-#include "engine/host/FrameDrawer.h"
 #include "engine/host/HostRun.h"
+#include "engine/host/HostServices.h"
 #include "engine/host/HostWindow.h"
+#include "engine/render/SceneRenderer.h"
 #include "engine/resources/FileUtils.h"
 
 namespace whisk {
@@ -114,15 +115,16 @@ int runHost(int argc, char** argv, Application& application) {
     config.resizable = !options.headless;
     if (window.open(config) && setUpPaths(options)) {
       Director::getInstance()->setFrameSize(window.drawableSize());
-      std::unique_ptr<FrameDrawer> drawer = FrameDrawer::create();
-      if (drawer) {
+      std::unique_ptr<SceneRenderer> sceneRenderer = SceneRenderer::create();
+      if (sceneRenderer) {
         run.application = &application;
         run.window = &window;
-        run.drawer = drawer.get();
+        run.sceneRenderer = sceneRenderer.get();
         exitCode = options.headless ? runHeadlessLoop(run) : runDesktopLoop(run);
       }
       // Scenes and their textures go while the GL context still exists.
       Director::getInstance()->reset();
+      HostServices::setCurrent(nullptr);
     }
   }
   AudioEngine::getInstance().end();

@@ -10,7 +10,7 @@ namespace whisk {
 
 class Application;
 class EventLog;
-class FrameDrawer;
+class SceneRenderer;
 class HostWindow;
 
 struct HostRun {
@@ -18,7 +18,7 @@ struct HostRun {
   std::string program;
   Application* application = nullptr;
   HostWindow* window = nullptr;
-  FrameDrawer* drawer = nullptr;
+  SceneRenderer* sceneRenderer = nullptr;
   EventLog* log = nullptr;
 };
 

@@ -1,10 +1,30 @@
 #include "engine/host/HostWindow.h"
 
 #include <SDL.h>
+#include <dlfcn.h>
+#include <link.h>
+
+#include <cstring>
 
 #include "engine/base/Log.h"
 
 namespace whisk {
+
+namespace {
+
+// Mesa's GL driver (…/dri/*_dri.so) is unloaded when SDL shuts GL down, orphaning a few allocations it
+// keeps for the process; leak checkers then report them from an unknown module. Keeping the driver
+// loaded until the process ends changes nothing else.
+void keepGlDriverLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, size_t, void*) {
+        if (info->dlpi_name && std::strstr(info->dlpi_name, "/dri/")) dlopen(info->dlpi_name, RTLD_NOLOAD | RTLD_NODELETE | RTLD_LAZY);
+        return 0;
+      },
+      nullptr);
+}
+
+}  // namespace
 
 HostWindow::~HostWindow() {
   if (context_) SDL_GL_DeleteContext(context_);
@@ -36,6 +56,7 @@ bool HostWindow::open(const Config& config) {
     log("HostWindow: cannot create an OpenGL ES 2 context: %s", SDL_GetError());
     return false;
   }
+  keepGlDriverLoaded();
   // Adaptive sync first (late frames tear instead of waiting a whole refresh), then plain vsync.
   vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   int stencil = 0;

@@ -1,11 +1,6 @@
 # The hosts: the desktop SDL window, the headless runner with its automation driver, and the host services
 # the game reaches the outside world through. Built as `whisk_host`, apart from `whisk`, because only this
 # folder may include SDL's video and input headers.
-# The top CMakeLists.txt reads this file twice: with the engine's modules (before tests are set up) and
-# with the programs. Everything here needs the test set-up, so the first reading does nothing.
-if(NOT COMMAND gtest_discover_tests)
-  return()
-endif()
 pkg_check_modules(WHISK_HOST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(nlohmann_json 3 REQUIRED)
 

@@ -3,6 +3,7 @@
 // Depends on: math, render (Renderer, RenderTypes). Does not: know about nodes or keep any state.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "engine/math/AffineTransform.h"

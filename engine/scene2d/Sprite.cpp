@@ -109,7 +109,7 @@ void Sprite::setSpriteFrame(const std::string& name) {
   setSpriteFrame(frame);
 }
 
-SpriteFrame* Sprite::getSpriteFrame() {
+SpriteFrame* Sprite::getSpriteFrame() const {
   if (frame_ && isFrameDisplayed(frame_.get())) return frame_.get();
   if (!texture_) return nullptr;
   frame_ = SpriteFrame::create(texture_.get(), rect_, rotated_, offset_, originalSize_);

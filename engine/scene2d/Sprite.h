@@ -9,13 +9,17 @@
 // Missing files: `create(file)` returns null and `setTexture(file)` leaves the sprite blank; either way the
 // one log line is the texture cache's, naming the file.
 //
-// Depends on: scene (Node), render (Renderer, Texture2D, TextureCache, SpriteFrame, SpriteFrameCache).
+// Frame animation and flip actions reach a sprite through the action library's FrameDisplay and Flippable.
+// Depends on: scene (Node), render (Renderer, Texture2D, TextureCache, SpriteFrame, SpriteFrameCache), the
+// two interfaces of actions.
 // Does not: batch by itself (the renderer merges consecutive sprites of one texture), sort, or animate
 // (frame animation is an action that calls setSpriteFrame).
 #pragma once
 
 #include <string>
 
+#include "engine/actions/Animate.h"         // FrameDisplay
+#include "engine/actions/InstantActions.h"  // Flippable
 #include "engine/base/RefPtr.h"
 #include "engine/render/ProgramState.h"
 #include "engine/render/RenderTypes.h"
@@ -26,7 +30,7 @@
 
 namespace whisk {
 
-class Sprite : public Node {
+class Sprite : public Node, public FrameDisplay, public Flippable {
  public:
   // --- creation ------------------------------------------------------------------------------------
   // Empty: no texture, zero size (with setTextureRect it draws a plain colour rectangle).
@@ -60,13 +64,17 @@ class Sprite : public Node {
   // From the sprite-frame cache; an unknown name logs one line and changes nothing.
   void setSpriteFrame(const std::string& name);
   // A frame for what the sprite shows now (the one it was given when nothing changed since).
-  SpriteFrame* getSpriteFrame();
+  SpriteFrame* getSpriteFrame() const;
   bool isFrameDisplayed(SpriteFrame* frame) const;
+  // FrameDisplay: what frame animations call.
+  void setDisplayFrame(SpriteFrame* frame) override { setSpriteFrame(frame); }
+  SpriteFrame* getDisplayFrame() const override { return getSpriteFrame(); }
 
-  virtual void setFlippedX(bool flipped);
-  virtual void setFlippedY(bool flipped);
-  bool isFlippedX() const { return flippedX_; }
-  bool isFlippedY() const { return flippedY_; }
+  // Flippable.
+  void setFlippedX(bool flipped) override;
+  void setFlippedY(bool flipped) override;
+  bool isFlippedX() const override { return flippedX_; }
+  bool isFlippedY() const override { return flippedY_; }
 
   // --- drawing ---------------------------------------------------------------------------------------
   // Premultiplied by default; straight for textures kept with straight alpha, until set explicitly.
@@ -89,7 +97,8 @@ class Sprite : public Node {
   void updateGeometry();
 
   RefPtr<Texture2D> texture_;
-  RefPtr<SpriteFrame> frame_;  // the frame last given or handed out; dropped when it no longer matches
+  // The frame last given or handed out, replaced when it no longer matches what is shown.
+  mutable RefPtr<SpriteFrame> frame_;
   Rect rect_;
   bool rotated_ = false;
   Vec2 offset_;

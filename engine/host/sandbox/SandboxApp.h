@@ -8,7 +8,7 @@
 //   album    tap: asks for an album picture without a permission
 //   next     tap: fades to the second screen, whose "home" square fades back
 //   touches  two fingers anywhere report their spread (multi-touch is switched on for the home screen)
-//   back key: a log line
+//   back key: a log line; every second of running frame loop: "sandbox: second N"
 #pragma once
 
 #include "engine/host/Application.h"

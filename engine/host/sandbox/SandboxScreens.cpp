@@ -12,7 +12,6 @@
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
 #include "engine/host/HostServices.h"
-#include "engine/render/Renderer.h"
 #include "engine/resources/FileUtils.h"
 
 namespace sandbox {
@@ -26,11 +25,6 @@ std::thread::id uiThread;
 constexpr int kCameraRequestCode = 1;
 constexpr uint64_t kCameraPermissionMask = 8388612;
 
-Color4B premultiplied(const Color3B& color, uint8_t opacity) {
-  auto scale = [opacity](uint8_t c) { return uint8_t((c * opacity + 127) / 255); };
-  return {scale(color.r), scale(color.g), scale(color.b), opacity};
-}
-
 }  // namespace
 
 void rememberUiThread() { uiThread = std::this_thread::get_id(); }
@@ -42,37 +36,18 @@ Scene* sceneWith(Node* screen) {
   return scene;
 }
 
-// --- Square
+// --- squares
 
-Square* Square::create(const std::string& name, const Color3B& color, const Size& size, const Vec2& centre) {
-  return createAutoreleased<Square>(name, color, size, centre);
+Square* makeSquare(const std::string& name, const Color3B& color, const Size& size, const Vec2& centre) {
+  Square* square = Square::create(Color4B{color.r, color.g, color.b, 255}, size.width, size.height);
+  square->setName(name);
+  square->setPosition(centre - Vec2(size.width * 0.5f, size.height * 0.5f));
+  return square;
 }
 
-bool Square::init(const std::string& name, const Color3B& color, const Size& size, const Vec2& centre) {
-  if (!Node::init()) return false;
-  setName(name);
-  setColor(color);
-  setContentSize(size);
-  setAnchorPoint({0.5f, 0.5f});
-  setPosition(centre);
-  return true;
-}
-
-void Square::draw(Renderer* renderer, const AffineTransform& worldTransform) {
-  if (!renderer) return;
-  const Size& size = getContentSize();
-  Color4B color = premultiplied(getDisplayedColor(), getDisplayedOpacity());
-  Quad quad;
-  quad.bottomLeft = {worldTransform.apply({0, 0}), color, {0, 1}};
-  quad.bottomRight = {worldTransform.apply({size.width, 0}), color, {1, 1}};
-  quad.topLeft = {worldTransform.apply({0, size.height}), color, {0, 0}};
-  quad.topRight = {worldTransform.apply({size.width, size.height}), color, {1, 0}};
-  renderer->drawQuads(&quad, 1, DrawState{});
-}
-
-bool Square::containsWorldPoint(const Vec2& point) const {
-  Vec2 local = convertToNodeSpace(point);
-  const Size& size = getContentSize();
+bool containsWorldPoint(const Node* node, const Vec2& point) {
+  Vec2 local = node->convertToNodeSpace(point);
+  const Size& size = node->getContentSize();
   return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
 }
 
@@ -83,9 +58,9 @@ HomeScreen* HomeScreen::create() { return createAutoreleased<HomeScreen>(); }
 bool HomeScreen::init() {
   if (!Layer::init()) return false;
   Size visible = Director::getInstance()->getVisibleSize();
-  addChild(Square::create("background", Color3B{60, 60, 60}, visible, {visible.width / 2, visible.height / 2}), -1);
+  addChild(makeSquare("background", Color3B{60, 60, 60}, visible, {visible.width / 2, visible.height / 2}), -1);
 
-  Square* red = Square::create("red", Color3B{255, 0, 0}, {120, 120}, {160, 720});
+  Square* red = makeSquare("red", Color3B{255, 0, 0}, {120, 120}, {160, 720});
   addChild(red);
   addTapHandler(red, [this] {
     ++taps_;
@@ -94,11 +69,11 @@ bool HomeScreen::init() {
     FileUtils::getInstance().writeStringToFile(std::to_string(taps_) + "\n", "taps.txt");
   });
 
-  Square* blue = Square::create("blue", Color3B{0, 0, 255}, {120, 120}, {480, 720});
+  Square* blue = makeSquare("blue", Color3B{0, 0, 255}, {120, 120}, {480, 720});
   addChild(blue);
   addDragHandler(blue);
 
-  Square* green = Square::create("green", Color3B{0, 255, 0}, {120, 120}, {320, 480});
+  Square* green = makeSquare("green", Color3B{0, 255, 0}, {120, 120}, {320, 480});
   addChild(green);
   auto* tilt = EventListenerAcceleration::create([green](Acceleration* a, Event*) {
     log("sandbox: tilt %.2f %.2f %.2f", a->x, a->y, a->z);
@@ -106,17 +81,17 @@ bool HomeScreen::init() {
   });
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(tilt, green);
 
-  Square* camera = Square::create("camera", Color3B{255, 255, 0}, {120, 120}, {160, 200});
+  Square* camera = makeSquare("camera", Color3B{255, 255, 0}, {120, 120}, {160, 200});
   addChild(camera);
   addTapHandler(camera, [this] { requestCamera(); });
 
-  Square* album = Square::create("album", Color3B{0, 255, 255}, {120, 120}, {320, 200});
+  Square* album = makeSquare("album", Color3B{0, 255, 255}, {120, 120}, {320, 200});
   addChild(album);
   addTapHandler(album, [] {
     if (HostServices* services = HostServices::current()) services->requestAlbumPicture();
   });
 
-  Square* next = Square::create("next", Color3B{255, 255, 255}, {120, 120}, {480, 200});
+  Square* next = makeSquare("next", Color3B{255, 255, 255}, {120, 120}, {480, 200});
   addChild(next);
   addTapHandler(next, [] {
     log("sandbox: next");
@@ -129,12 +104,24 @@ bool HomeScreen::init() {
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 
+  // A heartbeat shows whether the frame loop runs (it stops in the background).
+  schedule([this](float) { log("sandbox: second %d", ++seconds_); }, 1.0f, "heartbeat");
+
+  // Touch events carry one finger each, so the fingers down are tracked here to measure their spread.
   auto* fingers = EventListenerTouchAllAtOnce::create();
-  fingers->onTouchesMoved = [](const std::vector<Touch*>& touches, Event*) {
-    if (touches.size() < 2) return;
-    Vec2 now = touches[0]->getLocation() - touches[1]->getLocation();
-    Vec2 start = touches[0]->getStartLocation() - touches[1]->getStartLocation();
-    log("sandbox: two fingers spread %.2f", std::hypot(now.x, now.y) / std::hypot(start.x, start.y));
+  fingers->onTouchesBegan = [this](const std::vector<Touch*>& touches, Event*) {
+    for (Touch* t : touches) fingers_[t->getId()] = t->getLocation();
+    if (fingers_.size() == 2) spreadStart_ = (fingers_.begin()->second - fingers_.rbegin()->second).length();
+  };
+  fingers->onTouchesMoved = [this](const std::vector<Touch*>& touches, Event*) {
+    for (Touch* t : touches) fingers_[t->getId()] = t->getLocation();
+    if (fingers_.size() != 2 || !spreadStart_) return;
+    float now = (fingers_.begin()->second - fingers_.rbegin()->second).length();
+    log("sandbox: two fingers spread %.2f", now / *spreadStart_);
+  };
+  fingers->onTouchesEnded = fingers->onTouchesCancelled = [this](const std::vector<Touch*>& touches, Event*) {
+    for (Touch* t : touches) fingers_.erase(t->getId());
+    spreadStart_.reset();
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(fingers, this);
   return true;
@@ -177,9 +164,9 @@ void HomeScreen::requestCamera() {
 void HomeScreen::addTapHandler(Square* square, std::function<void()> onTap) {
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
-  listener->onTouchBegan = [square](Touch* touch, Event*) { return square->containsWorldPoint(touch->getLocation()); };
+  listener->onTouchBegan = [square](Touch* touch, Event*) { return containsWorldPoint(square, touch->getLocation()); };
   listener->onTouchEnded = [square, onTap](Touch* touch, Event*) {
-    if (square->containsWorldPoint(touch->getLocation())) onTap();
+    if (containsWorldPoint(square, touch->getLocation())) onTap();
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, square);
 }
@@ -187,12 +174,13 @@ void HomeScreen::addTapHandler(Square* square, std::function<void()> onTap) {
 void HomeScreen::addDragHandler(Square* square) {
   auto* listener = EventListenerTouchOneByOne::create();
   listener->setSwallowTouches(true);
-  listener->onTouchBegan = [square](Touch* touch, Event*) { return square->containsWorldPoint(touch->getLocation()); };
+  listener->onTouchBegan = [square](Touch* touch, Event*) { return containsWorldPoint(square, touch->getLocation()); };
   listener->onTouchMoved = [square](Touch* touch, Event*) {
     square->setPosition(square->getPosition() + touch->getDelta());
   };
   listener->onTouchEnded = [square](Touch*, Event*) {
-    log("sandbox: blue dropped at %.0f %.0f", square->getPositionX(), square->getPositionY());
+    Vec2 centre = square->getPosition() + Vec2(square->getContentSize().width, square->getContentSize().height) * 0.5f;
+    log("sandbox: blue dropped at %.0f %.0f", centre.x, centre.y);
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, square);
 }
@@ -204,11 +192,11 @@ SecondScreen* SecondScreen::create() { return createAutoreleased<SecondScreen>()
 bool SecondScreen::init() {
   if (!Layer::init()) return false;
   Size visible = Director::getInstance()->getVisibleSize();
-  addChild(Square::create("background", Color3B{128, 0, 128}, visible, {visible.width / 2, visible.height / 2}), -1);
-  Square* home = Square::create("home", Color3B{255, 255, 255}, {120, 120}, {320, 480});
+  addChild(makeSquare("background", Color3B{128, 0, 128}, visible, {visible.width / 2, visible.height / 2}), -1);
+  Square* home = makeSquare("home", Color3B{255, 255, 255}, {120, 120}, {320, 480});
   addChild(home);
   auto* listener = EventListenerTouchOneByOne::create();
-  listener->onTouchBegan = [home](Touch* touch, Event*) { return home->containsWorldPoint(touch->getLocation()); };
+  listener->onTouchBegan = [home](Touch* touch, Event*) { return containsWorldPoint(home, touch->getLocation()); };
   listener->onTouchEnded = [](Touch*, Event*) {
     Director::getInstance()->replaceScene(TransitionFade::create(0.5f, sceneWith(HomeScreen::create())));
   };

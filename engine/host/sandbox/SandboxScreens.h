@@ -1,21 +1,20 @@
 // The sandbox's two screens and its coloured square (see SandboxApp.h for what each square does).
 #pragma once
 
+#include <map>
+#include <optional>
 #include <thread>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene2d/LayerColor.h"
 
 namespace sandbox {
 
-// A filled rectangle over its content size, drawn with the node's colour and opacity.
-class Square : public whisk::Node {
- public:
-  static Square* create(const std::string& name, const whisk::Color3B& color, const whisk::Size& size,
-                        const whisk::Vec2& centre);
-  bool init(const std::string& name, const whisk::Color3B& color, const whisk::Size& size, const whisk::Vec2& centre);
-  void draw(whisk::Renderer* renderer, const whisk::AffineTransform& worldTransform) override;
-  bool containsWorldPoint(const whisk::Vec2& point) const;
-};
+using Square = whisk::LayerColor;
+// A named opaque square of `size` centred on `centre`.
+Square* makeSquare(const std::string& name, const whisk::Color3B& color, const whisk::Size& size,
+                   const whisk::Vec2& centre);
+bool containsWorldPoint(const whisk::Node* node, const whisk::Vec2& point);
 
 class HomeScreen : public whisk::Layer {
  public:
@@ -29,6 +28,9 @@ class HomeScreen : public whisk::Layer {
   void addDragHandler(Square* square);
   void requestCamera();
   int taps_ = 0;
+  int seconds_ = 0;
+  std::map<int, whisk::Vec2> fingers_;  // by touch id
+  std::optional<float> spreadStart_;
 };
 
 class SecondScreen : public whisk::Layer {

@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/actions/Animate.h"
+#include "engine/actions/InstantActions.h"
+#include "engine/director/Director.h"
 #include "engine/render/RenderTarget.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene2d/LayerColor.h"
 #include "tests/engine/scene2d/SceneDrawingTest.h"
 
@@ -272,6 +276,63 @@ TEST_F(SpriteTest, ARotatedFrameIsTurnedBackUpright) {
   EXPECT_TRUE(colorNear(pixelAt(image, 28, 28), kGreen));
   EXPECT_TRUE(colorNear(pixelAt(image, 3, 3), kBlue));
   EXPECT_TRUE(colorNear(pixelAt(image, 28, 3), kWhite));
+}
+
+TEST_F(SpriteTest, AProgramStateAndABlendFunctionChangeHowItIsDrawn) {
+  // A program that shows only the texture's green channel, scaled by a uniform.
+  const char* fragment = R"(precision mediump float;
+uniform sampler2D u_texture;
+uniform float u_gain;
+varying vec4 v_color;
+varying vec2 v_texCoord;
+void main() { vec4 c = texture2D(u_texture, v_texCoord); gl_FragColor = vec4(0.0, c.g * u_gain, 0.0, c.a); })";
+  Program* program = renderer().programCache().addFromSource(
+      "test.greenOnly", ProgramCache::positionTextureColorVertexShader(), fragment);
+  ASSERT_TRUE(program);
+  RefPtr<ProgramState> state = ProgramState::create(program);
+  ASSERT_TRUE(state->setUniform("u_gain", 0.5f));
+  Texture2D* texture = TextureCache::getInstance().addImage(solid(4, 4, kWhite), "white");
+  Sprite* sprite = Sprite::createWithTexture(texture);
+  sprite->setPosition(16, 16);
+  sprite->setProgramState(state);
+  EXPECT_EQ(sprite->getProgramState(), state.get());
+  EXPECT_TRUE(colorNear(pixelAt(draw(sprite), 16, 16), {0, 128, 0, 255}));
+
+  // Additive over a red layer: the sprite's green adds to the red.
+  LayerColor* layer = LayerColor::create(kRed, kSize, kSize);
+  sprite->setBlendFunc(BlendFunc::additive());
+  EXPECT_EQ(sprite->getBlendFunc(), BlendFunc::additive());
+  layer->addChild(sprite);
+  EXPECT_TRUE(colorNear(pixelAt(draw(layer), 16, 16), {255, 128, 0, 255}));
+
+  // A texture kept with straight alpha is blended as such unless the sprite was told otherwise.
+  std::vector<uint8_t> pixels = whisk::testing::solidPixels(2, 2, {255, 255, 255, 128});
+  RefPtr<Texture2D> straight = Texture2D::create(pixels.data(), 2, 2, PixelAlpha::Straight);
+  EXPECT_EQ(Sprite::createWithTexture(straight)->getBlendFunc(), BlendFunc::straightAlpha());
+  sprite->setTexture(straight);
+  EXPECT_EQ(sprite->getBlendFunc(), BlendFunc::additive());
+}
+
+TEST_F(SpriteTest, FrameAnimationsAndFlipActionsDriveTheSprite) {
+  Texture2D* texture = TextureCache::getInstance().addImage(quarters(), "quarters");
+  // Held here: the frame loop drains the pool before the animation is made.
+  RefPtr<SpriteFrame> left = SpriteFrame::create(texture, Rect(0, 0, 1, 2));
+  RefPtr<SpriteFrame> right = SpriteFrame::create(texture, Rect(1, 0, 1, 2));
+  Scene* scene = Scene::create();
+  Sprite* sprite = Sprite::createWithSpriteFrame(left);
+  scene->addChild(sprite);
+  Director::getInstance()->runWithScene(scene);
+  runFrames(1);
+
+  sprite->runAction(Animate::create(Animation::createWithSpriteFrames({left.get(), right.get()}, 0.1f)));
+  sprite->runAction(FlipX::create(true));
+  runFrames(3);
+  EXPECT_TRUE(sprite->isFrameDisplayed(left));
+  EXPECT_TRUE(sprite->isFlippedX());
+  runFrames(6);
+  EXPECT_TRUE(sprite->isFrameDisplayed(right));
+  EXPECT_EQ(sprite->getDisplayFrame(), right.get());
+  EXPECT_TRUE(logLines.empty());
 }
 
 }  // namespace

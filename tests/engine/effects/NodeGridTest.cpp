@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/actions/CompositeActions.h"
+#include "engine/effects/Liquid.h"
+#include "engine/effects/NodeGrid.h"
+#include "tests/engine/effects/EffectsTestSupport.h"
+
+namespace whisk::effects_test {
+namespace {
+
+// Stripes of 4 columns alternating red and blue over a 64 × 64 area: a deformation moves their edges.
+Node* stripes() {
+  Node* root = Node::create();
+  for (int i = 0; i < 16; ++i) root->addChild(ColorRectNode::create(Rect(float(i * 4), 0, 4, 64), i % 2 ? kBlue : kRed));
+  return root;
+}
+
+int differingPixels(const PixelImage& a, const PixelImage& b) {
+  int count = 0;
+  for (size_t i = 0; i < a.pixels.size(); i += 4)
+    count += std::abs(int(a.pixels[i]) - int(b.pixels[i])) > 8 || std::abs(int(a.pixels[i + 2]) - int(b.pixels[i + 2])) > 8;
+  return count;
+}
+
+class NodeGridTest : public EffectsTest {
+ protected:
+  void SetUp() override {
+    EffectsTest::SetUp();
+    scene = runScene();
+    grid = NodeGrid::create();
+    grid->addChild(stripes());
+    scene->addChild(grid);
+    // What the stripes look like drawn directly.
+    flat = drawAlone(grid, 64, 64);
+  }
+
+  Scene* scene = nullptr;
+  NodeGrid* grid = nullptr;
+  PixelImage flat;
+};
+
+TEST_F(NodeGridTest, AnInactiveGridDrawsItsChildrenDirectly) {
+  EXPECT_FALSE(grid->isGridActive());
+  renderer->beginFrame();
+  drawAlone(grid, 64, 64);
+  EXPECT_EQ(renderer->statistics().drawCalls, 1);  // the stripes' one batch, no off-screen pass
+}
+
+TEST_F(NodeGridTest, AnActiveFlatGridDrawsTheSamePictureUpright) {
+  // Only the bottom half is red, so an upside-down capture would show.
+  grid->removeAllChildren();
+  grid->addChild(ColorRectNode::create(Rect(0, 0, 64, 32), kRed));
+  grid->setGridSize(4, 4);
+  grid->setGridActive(true);
+  PixelImage image = drawAlone(grid, 64, 64);
+  EXPECT_TRUE(colorNear(pixelAt(image, 32, 8), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(image, 32, 56), kClear));
+  EXPECT_EQ(grid->getGridRect().size, Size(64, 64));  // the area of the target it was drawn into
+}
+
+TEST_F(NodeGridTest, LiquidDeformsTheChildrenAndLeavesTheGridFlatWhenItEnds) {
+  Liquid* liquid = Liquid::create(1.0f, Size(4, 4), 2, 5.0f);
+  ASSERT_TRUE(liquid);
+  grid->runAction(liquid);
+  runFrames(9);  // 0.15 s: the waves are well away from their start
+  EXPECT_TRUE(grid->isGridActive());
+  EXPECT_FALSE(grid->isFlat());
+  PixelImage rippled = drawAlone(grid, 64, 64);
+  EXPECT_GT(differingPixels(rippled, flat), 40);
+
+  runFrames(60);
+  EXPECT_FALSE(grid->isGridActive());
+  EXPECT_TRUE(grid->isFlat());
+  EXPECT_EQ(differingPixels(drawAlone(grid, 64, 64), flat), 0);
+}
+
+TEST_F(NodeGridTest, LiquidMovesOnlyInnerVerticesAndNoFurtherThanItsAmplitude) {
+  grid->runAction(Liquid::create(2.0f, Size(4, 4), 3, 7.0f));
+  drawAlone(grid, 64, 64);  // fixes the grid area
+  for (int frame = 0; frame < 40; frame += 7) {
+    runFrames(7);
+    for (int i = 0; i <= 4; ++i) {
+      for (int j = 0; j <= 4; ++j) {
+        Vec2 moved = grid->getVertex(i, j) - grid->getOriginalVertex(i, j);
+        bool border = i == 0 || j == 0 || i == 4 || j == 4;
+        if (border) EXPECT_EQ(moved, Vec2()) << i << "," << j;
+        EXPECT_LE(std::fabs(moved.x), 7.0f + 1e-4f);
+        EXPECT_LE(std::fabs(moved.y), 7.0f + 1e-4f);
+      }
+    }
+  }
+}
+
+TEST_F(NodeGridTest, RepeatedForeverItKeepsRipplingUntilStopped) {
+  Action* ripple = grid->runAction(RepeatForever::create(Liquid::create(0.5f, Size(4, 4), 8, 7.0f)));
+  runFrames(50);  // past the end of the first round
+  EXPECT_TRUE(grid->isGridActive());
+  EXPECT_GT(differingPixels(drawAlone(grid, 64, 64), flat), 40);
+  grid->stopAction(ripple);
+  EXPECT_TRUE(grid->isFlat());
+  EXPECT_EQ(differingPixels(drawAlone(grid, 64, 64), flat), 0);
+}
+
+TEST_F(NodeGridTest, LiquidOnAnotherNodeLogsAndChangesNothing) {
+  Node* plain = Node::create();
+  scene->addChild(plain);
+  plain->runAction(Liquid::create(0.5f, Size(4, 4), 2, 5.0f));
+  runFrames(5);
+  EXPECT_TRUE(loggedContaining("NodeGrid"));
+}
+
+TEST_F(NodeGridTest, ABadGridSizeIsRefused) {
+  EXPECT_EQ(Liquid::create(1.0f, Size(0, 4), 2, 5.0f), nullptr);
+  EXPECT_EQ(logLines.size(), 1u);
+}
+
+}  // namespace
+}  // namespace whisk::effects_test

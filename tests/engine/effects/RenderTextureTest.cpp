@@ -1,0 +1,196 @@
+#include <gtest/gtest.h>
+
+#include "engine/effects/PixelCount.h"
+#include "engine/effects/RenderTexture.h"
+#include "engine/scene2d/Sprite.h"
+#include "tests/engine/effects/EffectsTestSupport.h"
+
+namespace whisk::effects_test {
+namespace {
+
+using RenderTextureTest = EffectsTest;
+
+// The colour at (x, y) counted from the picture's bottom-left corner.
+Color4B imagePixel(const Image& image, int x, int y) { return image.pixelAt(x, image.getHeight() - 1 - y); }
+
+// A 32 × 32 render texture holding red over its bottom half.
+RenderTexture* bottomHalfRed() {
+  RenderTexture* texture = RenderTexture::create(32, 32);
+  if (!texture) return nullptr;
+  texture->beginWithClear(0, 0, 0, 0);
+  texture->drawNode(ColorRectNode::create(Rect(0, 0, 32, 16), kRed));
+  texture->end();
+  return texture;
+}
+
+TEST_F(RenderTextureTest, DrawsAtOnceAndReadsBackUpright) {
+  RenderTexture* texture = bottomHalfRed();  // outside any frame: the result is there after end()
+  ASSERT_TRUE(texture);
+  Image image = texture->newImage();
+  ASSERT_EQ(image.getWidth(), 32);
+  ASSERT_EQ(image.getHeight(), 32);
+  EXPECT_TRUE(image.hasPremultipliedAlpha());
+  EXPECT_TRUE(colorNear(imagePixel(image, 5, 4), kRed));
+  EXPECT_TRUE(colorNear(imagePixel(image, 5, 28), kClear));
+  EXPECT_TRUE(colorNear(image.pixelAt(5, 0), kClear));  // row 0 is the top
+}
+
+TEST_F(RenderTextureTest, DrawnNodesStandAtTheOriginWithoutTheirParentsTransforms) {
+  RenderTexture* texture = RenderTexture::create(32, 32);
+  ASSERT_TRUE(texture);
+  Node* parent = Node::create();
+  parent->setPosition(100, 100);
+  parent->setScale(3);
+  Node* square = ColorRectNode::create(Rect(20, 4, 8, 8), kBlue);
+  parent->addChild(square);
+  texture->beginWithClear(0, 0, 0, 0);
+  texture->drawNode(square);
+  texture->end();
+  Image image = texture->newImage();
+  EXPECT_TRUE(colorNear(imagePixel(image, 24, 8), kBlue));
+  EXPECT_TRUE(colorNear(imagePixel(image, 8, 8), kClear));
+}
+
+TEST_F(RenderTextureTest, ItsSpriteShowsThePictureUprightCentredOnTheNode) {
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(texture->getSprite()->getTexture(), texture->getTexture());
+  texture->setPosition(16, 16);
+  PixelImage shown = drawAlone(texture, 32, 32);
+  EXPECT_TRUE(colorNear(pixelAt(shown, 16, 4), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(shown, 16, 28), kClear));
+}
+
+TEST_F(RenderTextureTest, ClearFillsTheWholePicture) {
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  texture->clear(0, 0, 1, 1);
+  Image image = texture->newImage();
+  EXPECT_TRUE(colorNear(imagePixel(image, 0, 0), kBlue));
+  EXPECT_TRUE(colorNear(imagePixel(image, 31, 31), kBlue));
+}
+
+TEST_F(RenderTextureTest, SavesAPngThatTheWriteObserverSeesAndTheCallBackNames) {
+  std::vector<std::string> written;
+  FileUtils::getInstance().setWriteObserver([&](const std::string& path) { written.push_back(path); });
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  std::vector<std::string> called;
+  ASSERT_TRUE(texture->saveToFile("cupcake.png", true,
+                                  [&](RenderTexture* from, const std::string& path) {
+                                    EXPECT_EQ(from, texture);
+                                    called.push_back(path);
+                                  }));
+  std::string expected = FileUtils::getInstance().getWritablePath() + "cupcake.png";
+  EXPECT_EQ(called, std::vector<std::string>{expected});
+  EXPECT_EQ(written, std::vector<std::string>{expected});
+  Image saved;
+  ASSERT_TRUE(saved.loadFromFile(expected));
+  EXPECT_TRUE(colorNear(imagePixel(saved, 3, 3), kRed));
+  EXPECT_EQ(imagePixel(saved, 3, 30).a, 0);
+}
+
+TEST_F(RenderTextureTest, WithoutAlphaTheSavedPictureIsOpaque) {
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  ASSERT_TRUE(texture->saveToFile("flat.png", false));
+  Image saved;
+  ASSERT_TRUE(saved.loadFromFile(FileUtils::getInstance().getWritablePath() + "flat.png"));
+  EXPECT_EQ(imagePixel(saved, 3, 30).a, 255);
+  EXPECT_TRUE(colorNear(imagePixel(saved, 3, 3), kRed));
+}
+
+TEST_F(RenderTextureTest, ARewrittenFileIsReloadedThroughTheCacheOnceItsKeyIsRemoved) {
+  std::string path = FileUtils::getInstance().getWritablePath() + "rainbow_cupcake.png";
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  ASSERT_TRUE(texture->saveToFile("rainbow_cupcake.png"));
+  TextureCache& cache = TextureCache::getInstance();
+  RefPtr<Texture2D> old = cache.addImage(path);
+  ASSERT_TRUE(old);
+
+  texture->clear(0, 1, 0, 1);
+  ASSERT_TRUE(texture->saveToFile("rainbow_cupcake.png"));
+  EXPECT_EQ(cache.addImage(path), old.get());  // the cache does not look at the disk again by itself
+  cache.removeTextureForKey(path);
+  Texture2D* fresh = cache.addImage(path);
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, old.get());
+  Sprite* sprite = Sprite::createWithTexture(fresh);
+  sprite->setPosition(16, 16);
+  PixelImage shown = drawAlone(sprite, 32, 32);
+  EXPECT_TRUE(colorNear(pixelAt(shown, 16, 28), kGreen));
+  EXPECT_TRUE(colorNear(pixelAt(shown, 16, 4), kGreen));
+}
+
+TEST_F(RenderTextureTest, OnlyPngIsWritten) {
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  logLines.clear();
+  EXPECT_FALSE(texture->saveToFile("photo.jpg"));
+  EXPECT_EQ(logLines.size(), 1u);
+  EXPECT_FALSE(FileUtils::getInstance().isFileExist(FileUtils::getInstance().getWritablePath() + "photo.jpg"));
+}
+
+TEST_F(RenderTextureTest, WithoutASceneRendererNothingIsDrawnAndItSaysSo) {
+  RenderTexture* texture = RenderTexture::create(8, 8);
+  ASSERT_TRUE(texture);
+  SceneRenderer::setCurrent(nullptr);
+  logLines.clear();
+  texture->beginWithClear(1, 1, 1, 1);
+  EXPECT_EQ(texture->getRenderer(), nullptr);
+  texture->drawNode(ColorRectNode::create(Rect(0, 0, 8, 8), kRed));
+  texture->end();
+  EXPECT_TRUE(texture->newImage().empty());
+  EXPECT_FALSE(texture->saveToFile("nothing.png"));
+  EXPECT_FALSE(logLines.empty());
+}
+
+TEST_F(RenderTextureTest, AnEmptySizeIsRefused) {
+  EXPECT_EQ(RenderTexture::create(0, 10), nullptr);
+  EXPECT_EQ(logLines.size(), 1u);
+}
+
+// --- pixel counting --------------------------------------------------------------------------------
+
+struct CountCase {
+  const char* name;
+  uint8_t alphaAbove;
+  Rect region;
+  bool skipBlack;
+  size_t expected;
+};
+
+class PixelCountTest : public ::testing::TestWithParam<CountCase> {};
+
+// A 4 × 2 picture, top row: opaque red, alpha 10 red, alpha 11 red, opaque black;
+// bottom row: transparent, opaque green, alpha 200 blue, opaque black.
+Image countingPicture() {
+  const uint8_t rgba[] = {255, 0, 0, 255, 255, 0, 0, 10, 255, 0, 0, 11, 0, 0, 0, 255,
+                          0,   0, 0, 0,   0, 255, 0, 255, 0, 0, 255, 200, 0, 0, 0, 255};
+  return Image(4, 2, std::vector<uint8_t>(std::begin(rgba), std::end(rgba)));
+}
+
+TEST_P(PixelCountTest, CountsPixelsAboveTheAlpha) {
+  const CountCase& c = GetParam();
+  EXPECT_EQ(countPixelsAboveAlpha(countingPicture(), c.alphaAbove, c.region, c.skipBlack), c.expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PixelCountTest,
+    ::testing::Values(CountCase{"anyAlpha", 0, {}, false, 7}, CountCase{"aboveTen", 10, {}, false, 6},
+                      CountCase{"eatingCheck", 10, {}, true, 4}, CountCase{"aboveTwoHundred", 200, {}, false, 4},
+                      CountCase{"topRow", 10, Rect(0, 0, 4, 1), false, 3},
+                      CountCase{"rightColumnNoBlack", 0, Rect(3, 0, 1, 2), true, 0},
+                      CountCase{"clippedRegion", 0, Rect(2, 1, 10, 10), false, 2},
+                      CountCase{"outside", 0, Rect(8, 8, 2, 2), false, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(RenderTextureTest, CountingADrawingFindsItsArea) {
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  EXPECT_EQ(countPixelsAboveAlpha(texture->newImage(), 10, {}, true), 32u * 16u);
+}
+
+}  // namespace
+}  // namespace whisk::effects_test

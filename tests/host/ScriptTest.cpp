@@ -1,0 +1,105 @@
+// The automation language's parser: what each step reads, and bad lines named by their number.
+#include <gtest/gtest.h>
+
+#include "engine/host/Script.h"
+
+namespace whisk {
+namespace {
+
+using Kind = ScriptStep::Kind;
+
+TEST(ScriptTest, ReadsEveryStepWithItsArguments) {
+  Script script;
+  ScriptError error;
+  ASSERT_TRUE(script.parse("# a comment\n"
+                           "\n"
+                           "wait 1.5\n"
+                           "until-scene HomeLayer\n"
+                           "until-scene HomeLayer 3\n"
+                           "tap btn_play\n"
+                           "tap 100 200.5\n"
+                           "press cup\n"
+                           "move 10 20 0.25\n"
+                           "release\n"
+                           "drag sugar to bowl 0.8\n"
+                           "drag 1 2 to 3 4\n"
+                           "pinch 320 480 1.5 -30\n"
+                           "tilt 0.1 -0.2 -0.9\n"
+                           "photo /tmp/a face.png\n"
+                           "permission deny\n"
+                           "ad expanded\n"
+                           "expect-node btn_next hidden\n"
+                           "expect-log was not  granted\n"
+                           "size 768x1024\n"
+                           "frames 3\n",
+                           error))
+      << error.line << ": " << error.message;
+  const auto& s = script.steps();
+  ASSERT_EQ(s.size(), 19u);
+  EXPECT_EQ(s[0].kind, Kind::wait);
+  EXPECT_EQ(s[0].line, 3);
+  EXPECT_DOUBLE_EQ(*s[0].seconds, 1.5);
+  EXPECT_FALSE(s[1].seconds.has_value());
+  EXPECT_EQ(s[2].text, "HomeLayer");
+  EXPECT_DOUBLE_EQ(*s[2].seconds, 3);
+  EXPECT_EQ(s[3].from.name, "btn_play");
+  EXPECT_TRUE(s[4].from.name.empty());
+  EXPECT_FLOAT_EQ(s[4].from.point.y, 200.5f);
+  EXPECT_FLOAT_EQ(s[6].from.point.x, 10);
+  EXPECT_DOUBLE_EQ(*s[6].seconds, 0.25);
+  EXPECT_EQ(s[8].from.name, "sugar");
+  EXPECT_EQ(s[8].to.name, "bowl");
+  EXPECT_DOUBLE_EQ(*s[8].seconds, 0.8);
+  EXPECT_FLOAT_EQ(s[9].to.point.x, 3);
+  EXPECT_FALSE(s[9].seconds.has_value());
+  EXPECT_DOUBLE_EQ(s[10].x, 1.5);
+  EXPECT_DOUBLE_EQ(s[10].y, -30);
+  EXPECT_DOUBLE_EQ(s[11].z, -0.9);
+  EXPECT_EQ(s[12].text, "/tmp/a face.png");
+  EXPECT_FALSE(s[13].flag);
+  EXPECT_EQ(s[14].text, "expanded");
+  EXPECT_TRUE(s[15].hasFlag);
+  EXPECT_FALSE(s[15].flag);
+  EXPECT_EQ(s[16].text, "was not  granted");
+  EXPECT_EQ(s[17].width, 768);
+  EXPECT_EQ(s[17].height, 1024);
+  EXPECT_EQ(s[18].count, 3);
+}
+
+struct BadLine {
+  const char* text;
+  int line;
+  const char* message;
+};
+
+class ScriptBadLineTest : public ::testing::TestWithParam<BadLine> {};
+
+TEST_P(ScriptBadLineTest, NamesTheLineAndTheProblem) {
+  Script script;
+  ScriptError error;
+  EXPECT_FALSE(script.parse(GetParam().text, error));
+  EXPECT_EQ(error.line, GetParam().line);
+  EXPECT_NE(error.message.find(GetParam().message), std::string::npos) << error.message;
+  EXPECT_TRUE(script.steps().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, ScriptBadLineTest,
+    ::testing::Values(BadLine{"wait 1\njump 3\n", 2, "unknown step 'jump'"},
+                      BadLine{"wait soon", 1, "not a number"},
+                      BadLine{"wait -1", 1, "must not be negative"},
+                      BadLine{"tap", 1, "missing a node name"},
+                      BadLine{"tap 10", 1, "missing Y"},
+                      BadLine{"drag a b", 1, "expected 'to'"},
+                      BadLine{"tap a b", 1, "unexpected 'b'"},
+                      BadLine{"# ok\n\npinch 1 2 0 30", 3, "SCALE must be above 0"},
+                      BadLine{"permission maybe", 1, "grant or deny"},
+                      BadLine{"ad shown", 1, "loaded, failed, expanded or collapsed"},
+                      BadLine{"shot a/b", 1, "cannot hold '/'"},
+                      BadLine{"frames 2.5", 1, "whole number"},
+                      BadLine{"size 640", 1, "WxH"},
+                      BadLine{"photo", 1, "missing FILE"},
+                      BadLine{"expect-node x shown", 1, "visible or hidden"}));
+
+}  // namespace
+}  // namespace whisk

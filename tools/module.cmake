@@ -1,0 +1,18 @@
+# Asset tools written in C++. scene-validator checks the scene and armature files of a built asset tree.
+add_executable(scene-validator tools/scenes/main.cpp tools/scenes/SceneValidator.cpp)
+target_link_libraries(scene-validator PRIVATE whisk)
+
+# Scene and armature sources are readable JSON already named as the game loads them: shipping copies them.
+add_custom_target(scene-files ALL
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/assets-src/scenes ${CMAKE_BINARY_DIR}/assets
+  COMMENT "Copying scene and armature files into ${CMAKE_BINARY_DIR}/assets")
+add_dependencies(scene-files assets)
+
+# Every scene file of the built tree must name only files that exist.
+add_test(NAME tools.scene-validator COMMAND scene-validator ${CMAKE_BINARY_DIR}/assets)
+set_tests_properties(tools.scene-validator PROPERTIES LABELS tools)
+
+# The validator's own tests run inside engine_tests, so they need its source there too.
+if(TARGET engine_tests)
+  target_sources(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/scenes/SceneValidator.cpp)
+endif()
