@@ -16,3 +16,6 @@ if(GAME_TEST_SOURCES)
   add_dependencies(game_tests scene-files)
   gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 endif()
+
+# The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
+include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
