@@ -7,7 +7,7 @@ packages=(
   build-essential cmake ninja-build pkg-config
   # engine and hosts
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
-  libpugixml-dev nlohmann-json3-dev zlib1g-dev
+  libpugixml-dev nlohmann-json3-dev rapidjson-dev zlib1g-dev
   # the engine tests' font
   fonts-dejavu-core
   # tests and benchmarks

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
@@ -139,6 +140,7 @@ Node* SceneReader::buildKind(const NodeData& data, const SceneData& scene) {
       ui::Text* text = ui::Text::create(data.title->text, data.title->font, data.title->fontSize);
       text->setTextColor(data.title->color);
       text->setTextHorizontalAlignment(textAlignment(data.title->align));
+      if (data.size) text->setTextAreaSize(*data.size);
       return text;
     }
     case NodeKind::panel: {
@@ -158,14 +160,11 @@ Node* SceneReader::buildKind(const NodeData& data, const SceneData& scene) {
       if (data.scrollBarOpacity) view->setScrollBarOpacity(*data.scrollBarOpacity);
       return view;
     }
-    case NodeKind::particle:
-      if (particleBuilder_) {
-        if (Node* node = particleBuilder_(data)) return node;
-        return nullptr;
-      }
-      log("scene file %s: node \"%s\": particle systems are not available in this build; an empty node stands in",
-          scene.file.c_str(), data.name.c_str());
-      return Node::create();
+    case NodeKind::particle: {
+      ParticleSystem* particles = ParticleSystem::create(data.file);
+      if (particles && data.blend) particles->setBlendFunc(*data.blend);
+      return particles;
+    }
     case NodeKind::armature: {
       ArmatureDataManager::getInstance().addArmatureFileInfo(data.file);
       Armature* armature = Armature::create(data.armature);

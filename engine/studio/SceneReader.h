@@ -8,7 +8,7 @@
 // the tree's root). A missing file gives null and one log line; a malformed one gives null and one line
 // naming the file, the line and column (or node) and the problem. A missing picture inside a good file
 // leaves that node blank with one log line (the build-time validator catches those before shipping).
-// Depends on: FileUtils, SceneParser, ui widgets, scene2d Sprite, Armature.
+// Depends on: FileUtils, SceneParser, ui widgets, scene2d Sprite, effects ParticleSystem, Armature.
 // Does not: lay the tree out (call ui::Helper::doLayout after sizing the root), or run the timeline.
 #pragma once
 
@@ -39,11 +39,6 @@ class SceneReader {
   std::shared_ptr<const SceneData> loadScene(const std::string& file);
   void purgeCache() { cache_.clear(); }
 
-  // How particle nodes are made: the effects module installs its particle-system maker here. Without
-  // one, a particle node is built as an empty node of the same name (and one log line).
-  using NodeBuilder = std::function<Node*(const NodeData& data)>;
-  void setParticleBuilder(NodeBuilder builder) { particleBuilder_ = std::move(builder); }
-
  private:
   Node* buildTree(const SceneData& scene);
   Node* buildNode(const NodeData& data, const SceneData& scene);
@@ -51,7 +46,6 @@ class SceneReader {
 
   std::unordered_map<std::string, std::shared_ptr<const SceneData>> cache_;
   std::vector<std::string> building_;  // files being built, to refuse a file that nests itself
-  NodeBuilder particleBuilder_;
 };
 
 }  // namespace whisk::studio

@@ -106,7 +106,7 @@ void Button::setFlippedY(bool flipped) {
 
 Text* Button::ensureTitle() {
   if (!title_) {
-    title_ = Text::create();
+    title_ = Text::create("", "", 24);
     addChild(title_, 1);
     fitPictures();
   }

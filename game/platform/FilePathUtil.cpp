@@ -2,7 +2,9 @@
 
 #include <unordered_map>
 
+#include "engine/host/HostServices.h"
 #include "engine/resources/FileUtils.h"
+#include "game/platform/SSCInternalLibManager.h"
 
 namespace {
 std::unordered_map<std::string, int>& counts() {
@@ -15,7 +17,8 @@ int FilePathUtil::getFileNum(const std::string& folder) {
   auto it = counts().find(folder);
   if (it != counts().end()) return it->second;
   // The shipped assets never change during a run, so the first answer stands.
-  int count = whisk::FileUtils::getInstance().getFileCountInFolder(folder);
+  int count = whisk::HostServices::current() ? SSCInternalLibManager::getInstance()->listAssetFiles(folder)
+                                             : whisk::FileUtils::getInstance().getFileCountInFolder(folder);
   counts().emplace(folder, count);
   return count;
 }

@@ -2,6 +2,7 @@
 // and broken files give null with exactly one line naming the file and the fault.
 #include <gtest/gtest.h>
 
+#include "engine/scene2d/Label.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/AudioComponent.h"
@@ -83,6 +84,9 @@ TEST_F(SceneReaderTest, BuildsEveryKindWithItsProperties) {
   ASSERT_TRUE(title);
   EXPECT_EQ(title->getString(), "Frosting Fair");
   EXPECT_FLOAT_EQ(title->getFontSize(), 40);
+  ASSERT_TRUE(title->getRenderer());  // drawn by a label, which gives the widget the text's size
+  EXPECT_GT(title->getContentSize().width, 100);
+  EXPECT_EQ(title->getContentSize(), title->getRenderer()->getContentSize());
 
   auto* list = dynamic_cast<ui::ScrollView*>(root->seekByName("ScrollView"));
   ASSERT_TRUE(list);

@@ -8,6 +8,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/studio/ArmatureData.h"
 #include "engine/studio/SceneReader.h"
+#include "engine/ui/Text.h"
 #include "tests/engine/scene2d/SceneDrawingTest.h"
 
 namespace whisk::test {
@@ -18,6 +19,7 @@ class StudioTest : public SceneDrawingTest {
     SceneDrawingTest::SetUp();
     studio::SceneReader::getInstance().purgeCache();
     studio::ArmatureDataManager::getInstance().clear();
+    ui::Text::setDefaultFontFile("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf");
     scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     runFrames(1);

@@ -1,0 +1,107 @@
+#include "game/framework/BaseStepLayer.h"
+
+#include <algorithm>
+
+#include "engine/actions/Actions.h"
+#include "engine/director/Director.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/scene2d/Sprite.h"
+#include "game/app/SoundPlayer.h"
+#include "game/framework/KeyBackEvent.h"
+#include "game/framework/StudioLayer.h"
+
+using namespace whisk;
+
+std::function<bool()> BaseStepLayer::keyBack;
+
+std::unordered_map<std::string, BaseStepLayer::ButtonHandler>& BaseStepLayer::clickBtns() {
+  static auto* registry = [] {
+    auto* map = new std::unordered_map<std::string, ButtonHandler>();
+    map->max_load_factor(1.0f);
+    return map;
+  }();
+  return *registry;
+}
+
+void BaseStepLayer::insertBtnClick(const std::string& name, ButtonHandler handler) {
+  if (handler) clickBtns()[name] = std::move(handler);
+}
+
+BaseStepLayer::~BaseStepLayer() {
+  if (loopSoundId_ != -1) {
+    SoundPlayer::getInstance()->stopEffectLoop(loopSoundId_);
+    loopSoundId_ = -1;
+  }
+}
+
+bool BaseStepLayer::init() {
+  if (!Layer::init()) return false;
+  // The screen makes its studio layer next and takes its "finger"; until then a hidden hand waits.
+  if (Sprite* hand = Sprite::create("hand.png")) {
+    hand->setVisible(false);
+    addChild(hand, 300);
+    finger_ = hand;
+  }
+  return true;
+}
+
+bool BaseStepLayer::onBack() { return keyBack ? keyBack() : false; }
+
+void BaseStepLayer::stopPrompt() {
+  if (!finger_) return;
+  finger_->stopAllActions();
+  finger_->setVisible(false);
+  finger_->setOpacity(255);
+  finger_->setRotation(0);
+}
+
+void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suffix) {
+  Size frame = Director::getInstance()->getFrameSize();
+  if (std::max(frame.width, frame.height) < 2048 || !studioLayer_) return;
+  auto* node = dynamic_cast<Sprite*>(studioLayer_->getNodeByName(name));
+  if (!node || !node->getTexture()) return;
+  std::string path = node->getTexture()->path();
+  size_t dot = path.rfind('.');
+  if (dot == std::string::npos) return;
+  std::string highResolution = path.substr(0, dot) + suffix + path.substr(dot);
+  if (!FileUtils::getInstance().isFileExist(highResolution)) return;
+  if (Sprite* sharp = Sprite::create(highResolution)) {
+    sharp->setScale(0.5f);
+    Size size = node->getContentSize();
+    sharp->setPosition(size.width / 2, size.height / 2);
+    node->addChild(sharp);
+  }
+}
+
+void BaseStepLayer::onEnter() {
+  Layer::onEnter();
+  changeHDPic("bg", "_h");
+}
+
+void BaseStepLayer::onEnterTransitionDidFinish() {
+  Layer::onEnterTransitionDidFinish();
+  TextureCache::getInstance().removeUnusedTextures();
+  KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+  if (studioLayer_ && !studioLayer_->clickCallback) {
+    studioLayer_->clickCallback = [this](ui::Widget* widget) {
+      auto& registry = clickBtns();
+      auto it = registry.find(widget->getName());
+      if (it != registry.end()) it->second(widget);
+      touchEnd(widget);
+    };
+  }
+  if (!studioLayer_) return;
+  if (Node* light = studioLayer_->getNodeByName("btn_next_light")) {
+    light->stopAllActions();
+    light->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+  }
+  if (Node* next = studioLayer_->getNodeByName("btn_next")) {
+    next->stopAllActions();
+    next->setRotation(0);
+    next->setScale(1.0f);
+    next->runAction(RepeatForever::create(Sequence::create(
+        DelayTime::create(2.0f), EaseExponentialOut::create(ScaleTo::create(0.65f, 1.1f)),
+        EaseExponentialOut::create(ScaleTo::create(0.5f, 1.0f)))));
+  }
+}

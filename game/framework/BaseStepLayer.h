@@ -1,0 +1,47 @@
+// BaseStepLayer: the base of every screen. It owns the screen's studio layer and hint finger, routes
+// released buttons to the global registry and to the screen's touchEnd, wires the back key, makes
+// "btn_next" pulse, swaps in the high-resolution background on big screens, and tidies the texture
+// cache whenever a screen has arrived.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <unordered_map>
+
+#include "engine/scene/Scene.h"
+#include "engine/ui/Widget.h"
+
+class StudioLayer;
+
+class BaseStepLayer : public whisk::Layer {
+ public:
+  using ButtonHandler = std::function<void(whisk::ui::Widget*)>;
+
+  // The button registry shared by every screen: a released button of that name calls the handler,
+  // then still reaches the screen's touchEnd.
+  static std::unordered_map<std::string, ButtonHandler>& clickBtns();
+  // The default back-key action of screens that do not override onBack; empty until the loading screen.
+  static std::function<bool()> keyBack;
+  static void insertBtnClick(const std::string& name, ButtonHandler handler);
+
+  ~BaseStepLayer() override;
+  bool init() override;
+
+  // The screen's button handler.
+  virtual void touchEnd(whisk::ui::Widget* widget) {}
+  virtual bool onBack();
+  virtual void stopPrompt();
+  // On frames whose longer side is at least 2048 pixels, gives the named node its "_h" picture.
+  void changeHDPic(const std::string& name, const std::string& suffix);
+
+  StudioLayer* getStudioLayer() const { return studioLayer_; }
+  whisk::Node* getFinger() const { return finger_; }
+
+  void onEnter() override;
+  void onEnterTransitionDidFinish() override;
+
+ protected:
+  StudioLayer* studioLayer_ = nullptr;  // a child, made by the screen
+  whisk::Node* finger_ = nullptr;
+  int loopSoundId_ = -1;  // an effect playing in a loop, stopped with the screen
+};

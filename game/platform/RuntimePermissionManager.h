@@ -1,0 +1,31 @@
+// RuntimePermissionManager: asks the platform for runtime permissions (camera, photo storage) and hands
+// the answer to the call-back the asking screen set just before its request, on the UI thread.
+// Only answers to a request still waiting are delivered: an answer nobody asked for (a stray or repeated
+// platform call) is logged and dropped.
+// Depends on: PlatformHost. Does not: know what the mask bits mean (the platform's matter).
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+
+#include "game/app/SingleInstance.h"
+
+class RuntimePermissionManager : public SingleInstance<RuntimePermissionManager> {
+ public:
+  // Replaced by each screen before it asks; called with (request code, granted).
+  std::function<void(int requestCode, bool granted)> onPermissionResult;
+
+  void requestRuntimePermissions(int requestCode, uint64_t permissionMask);
+  // The number of requests with this code still waiting for their answer.
+  int waitingRequests(int requestCode) const;
+  // Forgets the waiting requests (a new host was installed; tests).
+  void forgetWaitingRequests() { waiting_.clear(); }
+
+ private:
+  friend class SingleInstance<RuntimePermissionManager>;
+  RuntimePermissionManager() = default;
+  void answer(int requestCode, bool granted);
+
+  std::map<int, int> waiting_;  // request code -> unanswered requests
+};
