@@ -1,3 +1,7 @@
+// This file replaces the global operator new and delete with malloc and free; GCC then sees the two
+// paired across inlined code and warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "game/framework/components/DistanceToTarget.h"
 
 #include <gtest/gtest.h>
