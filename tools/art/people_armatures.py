@@ -102,9 +102,9 @@ def _jump():
                  k(18, "quadOut", position=[0, 0]), k(24, position=[0, 0])],
         "body": [k(0, S, position=[0, 0]), k(4, "quadOut", position=[0, -12]), k(8, S, position=[0, 4]),
                  k(18, "quadOut", position=[0, -10]), k(24, position=[0, 0])],
-        "armL": [k(0, S, rotation=0), k(4, "backOut", rotation=-10), k(9, S, rotation=140), k(18, S, rotation=120),
+        "armL": [k(0, S, rotation=0), k(4, "backOut", rotation=-10), k(9, S, rotation=118), k(18, S, rotation=100),
                  k(24, rotation=0)],
-        "armR": [k(0, S, rotation=0), k(4, "backOut", rotation=10), k(9, S, rotation=-140), k(18, S, rotation=-120),
+        "armR": [k(0, S, rotation=0), k(4, "backOut", rotation=10), k(9, S, rotation=-118), k(18, S, rotation=-100),
                  k(24, rotation=0)],
         "legL": [k(0, S, rotation=0), k(6, S, rotation=0), k(11, S, rotation=16), k(17, S, rotation=0), k(24, rotation=0)],
         "legR": [k(0, S, rotation=0), k(6, S, rotation=0), k(11, S, rotation=-16), k(17, S, rotation=0), k(24, rotation=0)],
@@ -116,8 +116,8 @@ def _jump():
 def _wave():
     # The right hand waves high; the left stays forward, holding what the game puts in it.
     return {"name": "10", "duration": 24, "loop": True, "blend": 4, "bones": {
-        "armR": [k(0, S, rotation=-128), k(6, S, rotation=-156), k(12, S, rotation=-128), k(18, S, rotation=-156),
-                 k(24, rotation=-128)],
+        "armR": [k(0, S, rotation=-98), k(6, S, rotation=-124), k(12, S, rotation=-98), k(18, S, rotation=-124),
+                 k(24, rotation=-98)],
         "armL": [k(0, S, rotation=-10), k(12, S, rotation=-14), k(24, rotation=-10)],
         "body": [k(0, S, position=[0, 0]), k(12, S, position=[0, -3]), k(24, position=[0, 0])],
         "head1": [k(0, S, rotation=4), k(12, S, rotation=7), k(24, rotation=4)]}}
@@ -125,8 +125,8 @@ def _wave():
 
 def _greet():
     # Hello: a little bow with the head, then a big wave over the head.
-    wave = [k(0, S, rotation=0), k(8, S, rotation=-140), k(14, S, rotation=-170), k(20, S, rotation=-135),
-            k(26, S, rotation=-170), k(32, "quadIn", rotation=-140), k(40, rotation=0)]
+    wave = [k(0, S, rotation=0), k(8, S, rotation=-100), k(14, S, rotation=-128), k(20, S, rotation=-98),
+            k(26, S, rotation=-128), k(32, "quadIn", rotation=-100), k(40, rotation=0)]
     return {"name": "11", "duration": 40, "loop": False, "blend": 4, "bones": {
         "armR": wave,
         "armL": [k(0, S, rotation=0), k(8, S, rotation=-20), k(32, S, rotation=-20), k(40, rotation=0)],
@@ -142,7 +142,7 @@ def movements():
                   k(48, rotation=-2, position=[0, 0])],
         "armL": [k(0, S, rotation=0), k(24, S, rotation=-4), k(48, rotation=0)],
         "armR": [k(0, S, rotation=0), k(24, S, rotation=4), k(48, rotation=0)]}}
-    return [idle, _walk(), _hop("4", 22, 22, 150, 12), _hop("5", 28, 14, 135, -25), _jump(), _wave(), _greet()]
+    return [idle, _walk(), _hop("4", 22, 22, 118, 12), _hop("5", 28, 14, 100, -22), _jump(), _wave(), _greet()]
 
 
 def _view_boxes():
