@@ -13,7 +13,9 @@ filters without user-space units) before it is drawn.
 Sprite sheets: a `sheets.json` at the top of the sources maps a sheet name to an output folder, e.g.
 {"loading/loading": "loading/frames"}. The pictures whose output lies in that folder are frames: they are
 drawn into the frames folder (--frames, beside --out by default) instead of the shipped tree, and packed by
-pack_sheet.py into NAME.png and NAME.plist, again only when a frame is newer than the sheet.
+pack_sheet.py into NAME.png and NAME.plist, again only when a frame is newer than the sheet. A sheet given as
+{"frames": FOLDER, "names": "path"} names its frames by their output paths ("acg/1/model1/Resources/body.png")
+instead of their file names, for sheets that are loaded together and share file names.
 """
 import argparse
 import concurrent.futures
@@ -146,13 +148,31 @@ def collect_jobs(src):
 
 
 class Sheet:
-    """One sprite sheet: its name (NAME.png and NAME.plist in the shipped tree) and its frame jobs."""
+    """One sprite sheet: its name (NAME.png and NAME.plist in the shipped tree) and its frame jobs.
 
-    def __init__(self, name, folder, frames, definition):
+    Frames are named by their file names, or by their whole output paths when `path_names` is set (several
+    sheets loaded at once can then hold pictures of the same file name without one replacing another)."""
+
+    def __init__(self, name, folder, frames, definition, path_names=False):
         self.name = name
         self.folder = folder
-        self.frames = frames
+        self.frames = sorted(frames, key=lambda j: j.out_rel)
         self.definition = definition
+        self.path_names = path_names
+
+    def frame_names(self):
+        return [j.out_rel if self.path_names else os.path.basename(j.out_rel) for j in self.frames]
+
+
+def _sheet_entry(name, value):
+    """A sheets.json value: a frame folder, or {"frames": folder, "names": "file" or "path"}."""
+    if isinstance(value, str) and value:
+        return value, False
+    if (isinstance(value, dict) and set(value) <= {"frames", "names"} and isinstance(value.get("frames"), str)
+            and value["frames"] and value.get("names", "file") in ("file", "path")):
+        return value["frames"], value.get("names") == "path"
+    raise BuildError(f"{SHEETS_FILE}: sheet '{name}' needs a frame folder or "
+                     '{"frames": FOLDER, "names": "file" or "path"}')
 
 
 def collect_sheets(src, jobs):
@@ -165,15 +185,16 @@ def collect_sheets(src, jobs):
             table = json.load(f)
     except (OSError, json.JSONDecodeError) as e:
         raise BuildError(f"{SHEETS_FILE}: {e}") from None
-    if not isinstance(table, dict) or not all(isinstance(v, str) and v for v in table.values()):
+    if not isinstance(table, dict):
         raise BuildError(f"{SHEETS_FILE}: expected an object mapping sheet names to frame folders")
     sheets = []
-    for name, folder in sorted(table.items()):
+    for name, value in sorted(table.items()):
+        folder, path_names = _sheet_entry(name, value)
         folder = folder.strip("/")
         frames = [j for j in jobs if j.out_rel.startswith(folder + "/")]
         if not frames:
             raise BuildError(f"{SHEETS_FILE}: sheet '{name}' has no frames (no picture is drawn into {folder}/)")
-        sheets.append(Sheet(name, folder, frames, path))
+        sheets.append(Sheet(name, folder, frames, path, path_names))
     return sheets
 
 
@@ -216,7 +237,7 @@ def pack_sheets(sheets, out, frames_dir, failed_labels):
     for sheet in sheets:
         if any(j.label in failed_labels for j in sheet.frames):
             continue
-        frame_paths = sorted(os.path.join(frames_dir, j.out_rel) for j in sheet.frames)
+        frame_paths = [os.path.join(frames_dir, j.out_rel) for j in sheet.frames]
         png, plist = os.path.join(out, sheet.name + ".png"), os.path.join(out, sheet.name + ".plist")
         newest = max(os.path.getmtime(p) for p in frame_paths + [sheet.definition, PACK_TOOL] + TOOL_FILES)
         if all(os.path.exists(p) and os.path.getmtime(p) >= newest for p in (png, plist)):
@@ -224,7 +245,7 @@ def pack_sheets(sheets, out, frames_dir, failed_labels):
             continue
         try:
             os.makedirs(os.path.dirname(png), exist_ok=True)
-            pack_sheet.pack_files(frame_paths, plist, png)
+            pack_sheet.pack_files(frame_paths, plist, png, sheet.frame_names())
             packed += 1
         except (pack_sheet.PackError, pngio.PngError, OSError) as e:
             failures.append(f"sheet {sheet.name}: {e}")

@@ -144,8 +144,11 @@ def plist_text(names, sizes, positions, texture_name, sheet_size):
     return "\n".join(lines)
 
 
-def pack_files(frame_paths, plist_path, png_path):
-    names = [os.path.basename(p) for p in frame_paths]
+def pack_files(frame_paths, plist_path, png_path, names=None):
+    """Packs the frames; each is named by its file name unless `names` gives the frame names in order."""
+    names = list(names) if names is not None else [os.path.basename(p) for p in frame_paths]
+    if len(names) != len(frame_paths):
+        raise PackError(f"{len(frame_paths)} frames but {len(names)} names")
     repeated = sorted({n for n in names if names.count(n) > 1})
     if repeated:
         raise PackError(f"two frames share the name {repeated[0]}")

@@ -142,8 +142,21 @@ class SheetTest(Fixture):
         with open(plist, "rb") as f:
             self.assertIn("004.png", plistlib.load(f)["frames"])
 
+    def test_frames_named_by_path_keep_apart_what_shares_a_file_name(self):
+        for rel, text in FRAMES_FAMILY.items():
+            self._source(rel.replace("loading/", "kid2/"), text.replace("loading/frames", "kid2/frames"))
+        self._source("sheets.json", '{"loading/loading": {"frames": "loading/frames", "names": "path"},'
+                                    ' "kid2/sheet": {"frames": "kid2/frames", "names": "path"}}')
+        self.assertEqual(self._build()[0][2], [])
+        for sheet, folder in (("loading/loading", "loading/frames"), ("kid2/sheet", "kid2/frames")):
+            with open(os.path.join(self.out, sheet + ".plist"), "rb") as f:
+                frames = plistlib.load(f)["frames"]
+            self.assertEqual(sorted(frames), [f"{folder}/00{i}.png" for i in (1, 2, 3)])
+
     def test_a_sheet_without_frames_or_a_malformed_list_fails_naming_the_list(self):
-        for text in ('{"loading/loading": "loading/none"}', '["loading"]', '{"a": 3}', "{"):
+        for text in ('{"loading/loading": "loading/none"}', '["loading"]', '{"a": 3}', "{",
+                     '{"loading/loading": {"frames": "loading/frames", "names": "base"}}',
+                     '{"loading/loading": {"folder": "loading/frames"}}'):
             with self.subTest(text):
                 self._source("sheets.json", text)
                 with self.assertRaises(build_pictures.BuildError) as caught:

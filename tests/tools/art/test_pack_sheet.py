@@ -90,6 +90,19 @@ class SheetFileTest(unittest.TestCase):
                     nearest = image.pixel(min(max(sx, 0), w - 1), min(max(sy, 0), h - 1))
                     self.assertEqual(sheet.pixel(x + sx, y + sy), nearest, (path, sx, sy))
 
+    def test_given_names_replace_the_file_names(self):
+        one, _ = self._frame("001.png", 4, 4, 1)
+        os.makedirs(os.path.join(self.dir.name, "sub"))
+        two, _ = self._frame("sub/001.png", 6, 4, 2)
+        plist_path = os.path.join(self.dir.name, "s.plist")
+        pack_sheet.pack_files([one, two], plist_path, os.path.join(self.dir.name, "s.png"), ["a/001.png", "b/001.png"])
+        with open(plist_path, "rb") as f:
+            frames = plistlib.load(f)["frames"]
+        self.assertEqual(frames["b/001.png"]["sourceSize"], "{6,4}")
+        self.assertEqual(sorted(frames), ["a/001.png", "b/001.png"])
+        with self.assertRaises(pack_sheet.PackError):
+            pack_sheet.pack_files([one], plist_path, os.path.join(self.dir.name, "s.png"), ["a.png", "b.png"])
+
     def test_frames_with_the_same_name_fail(self):
         path, _ = self._frame("001.png", 4, 4, 1)
         other = os.path.join(self.dir.name, "sub")
