@@ -45,7 +45,7 @@ class ComponentTest : public whisk::test::EngineTest {
     for (int i = 1; i <= steps; ++i) moveTo(from + (to - from) * (static_cast<float>(i) / steps));
     release(to);
   }
-  void tilt(double x, double y = 0, double z = -1) {
+  void tiltDevice(double x, double y = 0, double z = -1) {
     whisk::Acceleration reading;
     reading.x = x;
     reading.y = y;
