@@ -75,17 +75,20 @@ void BaseMakeLayer::showBowl() {
     bowl->setCascadeOpacityEnabled(false);
     bowl->setOpacity(0);
   }
+  // Copies: the helpers move the node to its start before they read the target.
+  const Vec2 bowlHome = bowl->getPosition();
   auto landed = [bowl, shadowless] {
     if (shadowless) bowl->setOpacity(255);
   };
   if (!bowlUp) {
-    ActionHelper::showBackInOut(bowl, bowl->getPosition(), ActionHelper::kShowFromLeft, landed, kEntranceDuration);
+    ActionHelper::showBackInOut(bowl, bowlHome, ActionHelper::kShowFromLeft, landed, kEntranceDuration);
     bowl->setRotation(200);
     bowl->runAction(EaseBackInOut::create(RotateTo::create(kEntranceDuration, 360)));
   } else {
     bowlUp->getParent()->reorderChild(bowlUp, kBowlUpOverIngredients);
-    ActionHelper::showBezier(bowl, bowl->getPosition(), ActionHelper::kShowFromLeft, landed, kBezierDuration);
-    ActionHelper::showBezier(bowlUp, bowlUp->getPosition(), ActionHelper::kShowFromLeft, nullptr, kBezierDuration);
+    const Vec2 rimHome = bowlUp->getPosition();
+    ActionHelper::showBezier(bowl, bowlHome, ActionHelper::kShowFromLeft, landed, kBezierDuration);
+    ActionHelper::showBezier(bowlUp, rimHome, ActionHelper::kShowFromLeft, nullptr, kBezierDuration);
     bowlUp->setVisible(true);
   }
   bowl->setVisible(true);
@@ -221,7 +224,8 @@ void BaseMakeLayer::showSpoon() {
     batterFrames_->addListners(FrameChangeeEnd, [this](LQComponent* sender, OperateListner* self) { mixEnd(sender, self); });
   }
   SoundPlayer::getInstance()->playEffect(kFlyInSound);
-  ActionHelper::showBackInOut(spoon, spoon->getPosition(), ActionHelper::kShowFromRight, [this] { spoonArrived(); },
+  const Vec2 spoonHome = spoon->getPosition();
+  ActionHelper::showBackInOut(spoon, spoonHome, ActionHelper::kShowFromRight, [this] { spoonArrived(); },
                               kEntranceDuration);
   spoon->setVisible(true);
 }
