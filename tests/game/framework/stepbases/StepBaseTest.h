@@ -2,6 +2,7 @@
 // fixture scenes and pictures, and a finger that drags frame by frame.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class StepBaseTest : public ScreenTest {
 
   // A plain picture of the given size in the scratch folder.
   void picture(const std::string& path, int width, int height, uint8_t shade = 200) {
+    std::filesystem::create_directories(std::filesystem::path(scratch / path).parent_path());
     whisk::Image(width, height, std::vector<uint8_t>(size_t(width) * height * 4, shade)).saveToPNG(scratch / path, true);
   }
 
