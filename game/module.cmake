@@ -7,6 +7,11 @@ add_library(frosting_game STATIC ${GAME_SOURCES})
 target_include_directories(frosting_game PUBLIC ${CMAKE_SOURCE_DIR})
 target_link_libraries(frosting_game PUBLIC whisk)
 
+# The program: build/frosting-fair, with the asset tree beside it in build/assets.
+add_executable(frosting-fair ${CMAKE_SOURCE_DIR}/game/main.cpp)
+target_link_libraries(frosting-fair PRIVATE frosting_game)
+add_dependencies(frosting-fair scene-files)
+
 file(GLOB_RECURSE GAME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/game/*.cpp)
 if(GAME_TEST_SOURCES)
   # Screens are tested on the real asset tree, drawn through the engine's headless test context.
@@ -16,6 +21,18 @@ if(GAME_TEST_SOURCES)
   add_dependencies(game_tests scene-files)
   gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)
 endif()
+
+# Scripted headless playthroughs: each tests/e2e/*.script is one test of the real program.
+file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.script)
+foreach(script ${E2E_SCRIPTS})
+  get_filename_component(name ${script} NAME_WE)
+  set(out ${CMAKE_BINARY_DIR}/e2e/${name})
+  add_test(NAME e2e.${name}
+           COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
+                   $<TARGET_FILE:frosting-fair> --headless --script ${script} --log ${out}/events.jsonl
+                   --shots ${out}/shots --data ${out}/data)
+  set_tests_properties(e2e.${name} PROPERTIES LABELS e2e)
+endforeach()
 
 # The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)

@@ -1,6 +1,7 @@
 #include "engine/host/EventLog.h"
 
 #include <cmath>
+#include <filesystem>
 #include <cstring>
 
 #include "engine/audio/AudioEngine.h"
@@ -17,6 +18,9 @@ EventLog::~EventLog() {
 }
 
 bool EventLog::open(const std::string& path) {
+  // A log asked for in a folder that does not exist yet (a fresh build tree) gets the folder.
+  std::error_code ignored;
+  std::filesystem::create_directories(std::filesystem::path(path).parent_path(), ignored);
   std::FILE* file = std::fopen(path.c_str(), "w");
   if (!file) {
     log("EventLog: cannot write %s: %s", path.c_str(), std::strerror(errno));

@@ -195,9 +195,9 @@ TEST_F(StepLayerTest, TheBackKeyClosesADialogOnlyOnceItHasOpened) {
 TEST_F(StepLayerTest, ADialogAnswersWithTheButtonThePlayerPressed) {
   showScreen(false);
   int result = -2;
-  auto* dialog = MyDialog::create("Are you sure you want to exit this game?", MyDialog::twoBtnPath);
+  RefPtr<MyDialog> dialog(MyDialog::create("Are you sure you want to exit this game?", MyDialog::twoBtnPath));
   dialog->resultCallback = [&](MyDialog*, int index) { result = index; };
-  Director::getInstance()->getRunningScene()->addChild(dialog);
+  Director::getInstance()->getRunningScene()->addChild(dialog.get());
   runSeconds(0.5f);
   tap(dialog->getNodeByName(MyDialog::yesName));
   runSeconds(0.5f);

@@ -1,0 +1,50 @@
+#include "game/app/AppDelegate.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "engine/director/Director.h"
+#include "engine/resources/FileUtils.h"
+#include "game/app/CMVisibleRect.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/ScreenTable.h"
+#include "game/app/SoundPlayer.h"
+#include "game/platform/JNiLunchActivityClass.h"
+
+using namespace whisk;
+
+namespace {
+constexpr float kFrameInterval = 0.016666668f;
+constexpr int kAmazonPlatform = 33;
+constexpr int kGooglePlatform = 32;
+}  // namespace
+
+SurfaceAttributes AppDelegate::surfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
+
+bool AppDelegate::applicationDidFinishLaunching() {
+  srand48(static_cast<long>(std::time(nullptr)));
+  Director* director = Director::getInstance();
+  director->setAnimationInterval(kFrameInterval);
+  CMVisibleRect::setupVisibleRect(640, 960);
+
+  std::vector<std::string> searchPaths{"scenefiles/"};
+  int platform = JNiLunchActivityClass::callIntFun("getPlatformCode");
+  if (platform == kAmazonPlatform) searchPaths.push_back("csv_amazon/");
+  if (platform == kGooglePlatform) searchPaths.push_back("csv_google/");
+  FileUtils::getInstance().setSearchPaths(searchPaths);
+
+  director->setClearColor({0, 0, 0, 0});
+  registerScreens();
+  SceneFlow::runFirst("LoadingLayer");
+  return true;
+}
+
+void AppDelegate::applicationDidEnterBackground() {
+  Director::getInstance()->stopAnimation();
+  SoundPlayer::getInstance()->pauseBackGroundMusic();
+}
+
+void AppDelegate::applicationWillEnterForeground() {
+  Director::getInstance()->startAnimation();
+  SoundPlayer::getInstance()->resumeBackGroundMusic();
+}

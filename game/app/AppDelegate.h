@@ -1,0 +1,15 @@
+// AppDelegate: what the host calls when the game starts, goes to the background and comes back.
+// Start-up lays out the 640 × 960 design area for the real screen, installs the asset search paths for
+// the store build, and runs the loading screen; the background stops the frame loop and the music.
+#pragma once
+
+#include "engine/host/Application.h"
+
+class AppDelegate : public whisk::Application {
+ public:
+  whisk::SurfaceAttributes surfaceAttributes() const override;
+  std::string windowTitle() const override { return "PicnicPantry"; }
+  bool applicationDidFinishLaunching() override;
+  void applicationDidEnterBackground() override;
+  void applicationWillEnterForeground() override;
+};

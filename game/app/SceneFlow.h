@@ -1,0 +1,42 @@
+// SceneFlow: every scene change of the game goes through here, so the table of who leads where, with
+// which transition, is kept in one place (docs/scene-flow.md). Each change makes a fresh scene holding a
+// new instance of the named screen (the screen table below knows how to make each one).
+#pragma once
+
+#include <functional>
+#include <string>
+
+namespace whisk {
+class Node;
+class Scene;
+}  // namespace whisk
+
+class SceneFlow {
+ public:
+  static constexpr float kSlideSeconds = 0.8f;
+
+  // A fresh scene holding a new instance of the screen; null (logged) for an unknown name.
+  static whisk::Scene* createScene(const std::string& screen);
+  // The class name of the screen the player is on (or being carried to).
+  static std::string currentScreen();
+
+  static void runFirst(const std::string& screen);
+  static void replaceNow(const std::string& screen);
+  static void replaceSlide(const std::string& screen);
+  // Fades out to white and in from white.
+  static void replaceFade(const std::string& screen, float seconds);
+  static void pushNow(const std::string& screen);
+  static void pushFade(const std::string& screen, float seconds);
+  static void pop();
+  // Replaces the screen layer inside the running scene, without a transition (the camera screens).
+  static void swapScreen(const std::string& screen);
+  // Leaves every pushed screen for a fresh start: back to the root, then replaced.
+  static void popToRootThenSlide(const std::string& screen);
+  static void popToRootThenFade(const std::string& screen, float seconds,
+                                std::function<void()> afterEntry = nullptr);
+
+  // The screen table: how to make a screen's layer by name.
+  using Factory = std::function<whisk::Node*()>;
+  static void registerScreen(const std::string& name, Factory factory);
+  static bool isRegistered(const std::string& name);
+};

@@ -1,0 +1,73 @@
+#include "game/app/ScreenTable.h"
+
+#include "engine/host/ScreenNames.h"
+#include "game/app/FoodData.h"
+#include "game/app/SceneFlow.h"
+#include "game/screens/PlainScreens.h"
+
+namespace {
+
+using Exit = PlainScreen::Exit;
+
+template <typename T>
+void plain(const char* name, std::vector<Exit> exits) {
+  whisk::ScreenNames::registerClass<T>(name);
+  SceneFlow::registerScreen(name, [name, exits] { return PlainScreen::create<T>(name, exits); });
+}
+
+Exit slide(const char* trigger, const char* to) {
+  return {trigger, [to] { SceneFlow::replaceSlide(to); }};
+}
+Exit again(const char* trigger, const char* screen) {
+  return {trigger, [screen] { SceneFlow::replaceNow(screen); }};
+}
+
+}  // namespace
+
+void registerScreens() {
+  plain<LoadingLayer>("LoadingLayer", {{"next", [] { SceneFlow::replaceFade("HomeLayer", 1.5f); }}});
+  plain<HomeLayer>("HomeLayer", {{"btn_play", [] { SceneFlow::replaceFade("ChoosePeople", 0.8f); }}});
+  plain<ChoosePeople>("ChoosePeople", {slide("btn_next", "SelectPage"), {"faceTouch", [] { SceneFlow::pushNow("CamerLayer"); }}});
+  plain<SelectPage>("SelectPage", {{"Layer1",
+                                    [] {
+                                      FoodData::setCakeType(CUPCAKE_NORMAL);
+                                      SceneFlow::replaceSlide("ChooseLayer");
+                                    }},
+                                   {"Layer2", [] {
+                                      FoodData::setCakeType(CUPCAKE_RAINBOW);
+                                      SceneFlow::replaceSlide("AddIngredients");
+                                    }}});
+  plain<ChooseLayer>("ChooseLayer", {{"Vanilla", [] {
+                                        FoodData::setFlavor("Vanilla");
+                                        SceneFlow::replaceSlide("AddIngredients");
+                                      }}});
+  plain<AddIngredients>("AddIngredients", {slide("btn_next", "MixLayer")});
+  plain<MixLayer>("MixLayer", {{"btn_next", [] {
+                                  SceneFlow::replaceSlide(FoodData::getCakeType() == CUPCAKE_NORMAL ? "ChooseCup"
+                                                                                                  : "ChooseRainbowFlavors");
+                                }}});
+  plain<ChooseCup>("ChooseCup", {slide("btn_next", "BakeLayer"), again("btn_reset", "ChooseCup")});
+  plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
+  plain<RainbowChooseCup>("RainbowChooseCup",
+                          {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
+  plain<BakeLayer>("BakeLayer", {slide("btn_next", "AddCreamLayer")});
+  plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
+  plain<AddCreamLayer>("AddCreamLayer", {slide("btn_next", "DecorationLayer")});
+  plain<DecorationLayer>("DecorationLayer", {{"eat", [] { SceneFlow::pushFade("EatLayer", 0.8f); }},
+                                             {"serve", [] { SceneFlow::pushFade("ServeLayer", 0.8f); }},
+                                             again("btn_reset", "DecorationLayer")});
+  for (const char* name : {"EatLayer", "ServeLayer"}) {
+    std::vector<Exit> exits{{"btn_pre", [] { SceneFlow::pop(); }},
+                            again("eat_again", name),
+                            {"btn_next", [] { SceneFlow::popToRootThenSlide("ChoosePeople"); }}};
+    if (std::string(name) == "EatLayer") {
+      plain<EatLayer>(name, exits);
+    } else {
+      plain<ServeLayer>(name, exits);
+    }
+  }
+  plain<CamerLayer>("CamerLayer", {{"btn_take", [] { SceneFlow::swapScreen("AdjustLayer"); }},
+                                   {"btn_close", [] { SceneFlow::pop(); }}});
+  plain<AdjustLayer>("AdjustLayer", {{"btn_ok", [] { SceneFlow::pop(); }},
+                                     {"btn_reset", [] { SceneFlow::swapScreen("CamerLayer"); }}});
+}
