@@ -13,7 +13,6 @@
 namespace kds_test {
 
 using whisk::Vec2;
-using whisk::effects_test::PrintTo;
 using whisk::testing::colorNear;
 using whisk::testing::pixelAt;
 

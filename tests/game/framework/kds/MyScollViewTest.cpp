@@ -12,6 +12,8 @@
 namespace kds_test {
 namespace {
 
+using whisk::effects_test::PrintTo;
+
 using KDS::EventSprite;
 using KDS::MyBaseAdapter;
 using KDS::MyScollView;

@@ -8,6 +8,8 @@
 namespace kds_test {
 namespace {
 
+using whisk::effects_test::PrintTo;
+
 constexpr whisk::Color4B kRed{255, 0, 0, 255};
 constexpr whisk::Color4B kWhite{255, 255, 255, 255};
 constexpr whisk::Color4B kClear{0, 0, 0, 0};
