@@ -23,6 +23,9 @@ class KdsTest : public whisk::effects_test::EffectsTest {
     scene = runScene();
   }
 
+  // Frames of 1/60 s on the virtual clock, rounded to whole frames.
+  void runSeconds(float seconds) { runFrames(static_cast<int>(seconds * 60 + 0.5f)); }
+
   whisk::TouchInput& fingers() { return whisk::Director::getInstance()->getTouchInput(); }
 
   void press(Vec2 at, int id = 1) {
