@@ -13,11 +13,18 @@ const std::string kChangeSelector = "changeUpdate";
 }
 
 void TimerChangeComponent::setFrameFile(const std::vector<std::string>& files) {
+  std::vector<whisk::Sprite*> frames;
+  for (const std::string& file : files) {
+    if (whisk::Sprite* frame = whisk::Sprite::create(file)) frames.push_back(frame);
+  }
+  setFrames(frames);
+}
+
+void TimerChangeComponent::setFrames(const std::vector<whisk::Sprite*>& frames) {
   index_ = -1;
   removeFrames();
-  for (const std::string& file : files) {
-    whisk::Sprite* frame = whisk::Sprite::create(file);
-    if (!frame) continue;  // the sprite has said which file is missing
+  for (whisk::Sprite* frame : frames) {
+    if (!frame) continue;
     frame->setName(kFrameName);
     frame->setOpacity(0);
     frames_.emplace_back(frame);

@@ -22,7 +22,10 @@ class TimerChangeComponent : public LQComponent {
   static constexpr float kFadeDuration = 0.2f;
   static constexpr const char* kFrameName = "changing";
 
+  // One frame per picture file (a missing file is skipped, with the sprite's log line).
   void setFrameFile(const std::vector<std::string>& files);
+  // The same with sprites already made (pictures from a sheet); each is renamed "changing".
+  void setFrames(const std::vector<whisk::Sprite*>& frames);
   void setDelayPerUnit(float seconds) { delayPerUnit_ = seconds; }
   float getDelayPerUnit() const { return delayPerUnit_; }
   int getCurrentIndex() const { return index_; }
