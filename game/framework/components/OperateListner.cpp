@@ -1,0 +1,3 @@
+#include "game/framework/components/OperateListner.h"
+
+OperateListner* OperateListner::create() { return whisk::createAutoreleased<OperateListner>(); }
