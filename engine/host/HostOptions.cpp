@@ -1,6 +1,7 @@
 #include "engine/host/HostOptions.h"
 
 #include <cstdio>
+#include <filesystem>
 
 namespace whisk {
 
@@ -63,6 +64,12 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
   if (!options.headless && !options.script.empty()) {
     error = "--script needs --headless";
     return false;
+  }
+  // Paths given on the command line mean the folder the program was started in, never the writable
+  // folder that relative names inside the game refer to.
+  for (std::string* path : {&options.assets, &options.data, &options.script, &options.log, &options.shots,
+                            &options.photo, &options.settings}) {
+    if (!path->empty()) *path = std::filesystem::absolute(*path).lexically_normal().string();
   }
   return true;
 }

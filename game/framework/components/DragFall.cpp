@@ -55,7 +55,18 @@ void DragFall::onAdd() {
 }
 
 void DragFall::onExit() {
-  if (autoRemoveFrameStatus_ && frameStatus_) frameStatus_->remove();
+  if (frameStatus_) {
+    // Both ways the container's poses stay readable from the cache.
+    frameStatus_->searchFrame(fallingAnimation);
+    frameStatus_->searchFrame(pourEndAnimation);
+    if (autoRemoveFrameStatus_) {
+      frameStatus_->remove();
+    } else {
+      // The timeline keeps the container alive and we keep the timeline: off the stage we let go of it,
+      // or neither would ever be freed.
+      frameStatus_->setSearchAction(nullptr);
+    }
+  }
   LQComponent::onExit();
 }
 

@@ -19,8 +19,9 @@ bool FrameStatus::init(const std::string& nodeName) {
 
 void FrameStatus::setSearchAction(whisk::studio::ActionTimeline* timeline) {
   if (timeline == timeline_.get()) return;
+  // Letting go of a timeline keeps the poses read from it; another timeline has poses of its own.
+  if (timeline) cache_.clear();
   timeline_ = timeline;
-  cache_.clear();
 }
 
 bool FrameStatus::isRotationSkew(const whisk::Vec2& skew) { return std::fabs(skew.x - skew.y) < 1.0f; }

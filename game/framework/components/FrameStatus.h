@@ -21,6 +21,7 @@ class FrameStatus : public whisk::Ref {
   bool init(const std::string& nodeName);
 
   const std::string& getNodeName() const { return nodeName_; }
+  // A new timeline forgets the poses kept from the old one; null lets go of it and keeps them.
   void setSearchAction(whisk::studio::ActionTimeline* timeline);
   whisk::studio::ActionTimeline* getSearchAction() const { return timeline_.get(); }
 

@@ -1,3 +1,7 @@
+// This file replaces the global operator new and delete with malloc and free; GCC then sees the two
+// paired across inlined code and warns about a mismatch that is not there.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 #include "game/framework/components/DistanceToTarget.h"
 
 #include <gtest/gtest.h>
@@ -8,12 +12,20 @@
 #include "tests/game/framework/components/ComponentTestSupport.h"
 
 // Counts every allocation of the test program while `countingAllocations` is set, to prove that the
-// per-frame measuring allocates nothing but the event's payload.
+// per-frame measuring allocates nothing but the event's payload. The sanitizer build keeps its own
+// allocator (which checks every new against its delete), so there the count is not taken.
+#if defined(__SANITIZE_ADDRESS__)
+#define WHISK_COUNTING_ALLOCATOR 0
+#else
+#define WHISK_COUNTING_ALLOCATOR 1
+#endif
+
 namespace {
 bool countingAllocations = false;
 long allocations = 0;
 }  // namespace
 
+#if WHISK_COUNTING_ALLOCATOR
 void* operator new(std::size_t size) {
   if (countingAllocations) ++allocations;
   if (void* p = std::malloc(size ? size : 1)) return p;
@@ -21,6 +33,7 @@ void* operator new(std::size_t size) {
 }
 void operator delete(void* p) noexcept { std::free(p); }
 void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+#endif
 
 namespace {
 
@@ -97,6 +110,7 @@ TEST_F(DistanceToTargetTest, RemovalStopsTheMeasuring) {
 }
 
 TEST_F(DistanceToTargetTest, EachFrameAllocatesOnlyTheEventPayload) {
+  if (!WHISK_COUNTING_ALLOCATOR) GTEST_SKIP() << "allocations are counted in the build without sanitizers";
   whisk::Node* spoon = box({100, 100});
   DistanceToTarget* distance = attach(spoon);
   distance->setTargetNode(box({500, 100}, nullptr, "bowl"));
