@@ -122,12 +122,13 @@ BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond);
 void BM_CountOnly(benchmark::State& state) {
   EatScreen& s = screen();
   if (!s.ready()) return state.SkipWithError("no GL context");
-  whisk::Image image = drawAndRead({s.eat.get()}, {kWidth, kHeight});
+  whisk::RefPtr<whisk::RenderTexture> target;
+  whisk::Image image = drawAndRead({s.eat.get()}, {kWidth, kHeight}, target);
   for (auto _ : state) benchmark::DoNotOptimize(countVisibleFoodPixels(image));
 }
 BENCHMARK(BM_CountOnly)->Unit(benchmark::kMillisecond);
 
-// What keeping one target between measurements would save: the same work without creating the target.
+// The same work into a target made once, as the game's checkers keep theirs: what creation costs apart.
 void BM_MeasurementIntoAKeptTarget(benchmark::State& state) {
   EatScreen& s = screen();
   if (!s.ready()) return state.SkipWithError("no GL context");

@@ -67,7 +67,7 @@ void CheckEatPercent::checkSchedle(float) {
   if (!isEnabled() || checkNodes_.empty()) return;
   std::vector<whisk::Node*> nodes;
   for (auto& node : checkNodes_) nodes.push_back(node.get());
-  whisk::Image image = drawAndRead(nodes, renderSize_);
+  whisk::Image image = drawAndRead(nodes, renderSize_, measureTarget_);
   if (image.empty()) return;  // no renderer: logged, nothing to compare
   unsigned int count = unsigned(calcute(image));
   if (initialCount_ == 0) {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/effects/RenderTexture.h"
 #include "engine/math/Vec2.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Component.h"
@@ -61,6 +62,7 @@ class CheckEatPercent : public whisk::Component {
   void setEnabled(bool enabled) override;
 
  private:
+  whisk::RefPtr<whisk::RenderTexture> measureTarget_;  // kept between measurements
   void startChecking();
   void stopChecking();
 

@@ -7,9 +7,12 @@
 #include "engine/effects/PixelCount.h"
 #include "engine/effects/RenderTexture.h"
 
-whisk::Image drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size) {
+whisk::Image drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size,
+                         whisk::RefPtr<whisk::RenderTexture>& target) {
   int width = int(std::ceil(size.width)), height = int(std::ceil(size.height));
-  whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(width, height));
+  if (!target || target->getTexture()->pixelsWide() != width || target->getTexture()->pixelsHigh() != height) {
+    target = whisk::RenderTexture::create(width, height);
+  }
   if (!target) return {};  // RenderTexture has logged why
   target->beginWithClear(0, 0, 0, 0);
   if (!target->getRenderer()) return {};

@@ -22,6 +22,7 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/Node.h"
 #include "engine/scene2d/Sprite.h"
+#include "game/framework/eat/EatCount.h"
 
 namespace whisk {
 class ClippingNode;
@@ -83,6 +84,7 @@ class EatSprite : public whisk::Node {
   unsigned int getCurrentCount() const { return currentCount_; }
 
  private:
+  whisk::RefPtr<whisk::RenderTexture> measureTarget_;  // kept between measurements
   void scheduleCheck();
   // Adds a bite mark at `point` (this node's space) to a stencil.
   void stamp(whisk::Node* stencil, const whisk::Vec2& point, float scale);
