@@ -1,9 +1,11 @@
 // The headless host: no window on screen, a fixed-step virtual clock of 1/60 s run as fast as the machine
 // allows, and frames drawn only when a screenshot asks (the updates, actions and timers still run every
 // step). With --script the automation driver plays it; without one the app runs until it ends.
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/base/WallClock.h"
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/AutomationDriver.h"
@@ -22,7 +24,12 @@ namespace {
 
 class HeadlessHost final : public ScriptHost {
  public:
-  explicit HeadlessHost(HostRun& run) : run_(run) {}
+  explicit HeadlessHost(HostRun& run) : run_(run), startSeconds_(std::floor(wallClockSeconds())) {
+    // The time of day advances with the virtual clock, background included, as it would on a phone;
+    // starting on a whole second makes every run see the seconds change on the same frames.
+    setWallClock([this] { return startSeconds_ + now(); });
+  }
+  ~HeadlessHost() { setWallClock(nullptr); }
 
   double now() const { return double(frames_) * AutomationDriver::kFrame; }
 
@@ -51,6 +58,7 @@ class HeadlessHost final : public ScriptHost {
 
  private:
   HostRun& run_;
+  double startSeconds_;
   uint64_t frames_ = 0;
 };
 

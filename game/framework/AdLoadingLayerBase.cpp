@@ -1,8 +1,7 @@
 #include "game/framework/AdLoadingLayerBase.h"
 
-#include <ctime>
-
 #include "engine/base/Log.h"
+#include "engine/base/WallClock.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "game/framework/KeyBackEvent.h"
@@ -22,7 +21,7 @@ std::function<void()> AdLoadingLayerBase::loadingDoneCallback;
 std::function<long long()> AdLoadingLayerBase::s_clock;
 
 long long AdLoadingLayerBase::currentSeconds() {
-  return s_clock ? s_clock() : static_cast<long long>(std::time(nullptr));
+  return s_clock ? s_clock() : static_cast<long long>(whisk::wallClockSeconds());
 }
 
 void AdLoadingLayerBase::runShowAction(Node* parent, std::function<void(Node*)> putUp) {
