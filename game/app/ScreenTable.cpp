@@ -3,6 +3,7 @@
 #include "engine/host/ScreenNames.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/ChoosePeople.h"
 #include "game/screens/PlainScreens.h"
 
 namespace {
@@ -27,7 +28,8 @@ Exit again(const char* trigger, const char* screen) {
 void registerScreens() {
   plain<LoadingLayer>("LoadingLayer", {{"next", [] { SceneFlow::replaceFade("HomeLayer", 1.5f); }}});
   plain<HomeLayer>("HomeLayer", {{"btn_play", [] { SceneFlow::replaceFade("ChoosePeople", 0.8f); }}});
-  plain<ChoosePeople>("ChoosePeople", {slide("btn_next", "SelectPage"), {"faceTouch", [] { SceneFlow::pushNow("CamerLayer"); }}});
+  whisk::ScreenNames::registerClass<ChoosePeople>("ChoosePeople");
+  SceneFlow::registerScreen("ChoosePeople", [] { return ChoosePeople::create(); });
   plain<SelectPage>("SelectPage", {{"Layer1",
                                     [] {
                                       FoodData::setCakeType(CUPCAKE_NORMAL);

@@ -6,7 +6,6 @@
 
 class LoadingLayer : public PlainScreen {};
 class HomeLayer : public PlainScreen {};
-class ChoosePeople : public PlainScreen {};
 class SelectPage : public PlainScreen {};
 class ChooseLayer : public PlainScreen {};
 class AddIngredients : public PlainScreen {};
