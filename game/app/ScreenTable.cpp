@@ -4,6 +4,8 @@
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/screens/ChoosePeople.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/LoadingLayer.h"
 #include "game/screens/PlainScreens.h"
 
 namespace {
@@ -16,6 +18,12 @@ void plain(const char* name, std::vector<Exit> exits) {
   SceneFlow::registerScreen(name, [name, exits] { return PlainScreen::create<T>(name, exits); });
 }
 
+template <typename T>
+void screen(const char* name) {
+  whisk::ScreenNames::registerClass<T>(name);
+  SceneFlow::registerScreen(name, [] { return T::create(); });
+}
+
 Exit slide(const char* trigger, const char* to) {
   return {trigger, [to] { SceneFlow::replaceSlide(to); }};
 }
@@ -26,10 +34,9 @@ Exit again(const char* trigger, const char* screen) {
 }  // namespace
 
 void registerScreens() {
-  plain<LoadingLayer>("LoadingLayer", {{"next", [] { SceneFlow::replaceFade("HomeLayer", 1.5f); }}});
-  plain<HomeLayer>("HomeLayer", {{"btn_play", [] { SceneFlow::replaceFade("ChoosePeople", 0.8f); }}});
-  whisk::ScreenNames::registerClass<ChoosePeople>("ChoosePeople");
-  SceneFlow::registerScreen("ChoosePeople", [] { return ChoosePeople::create(); });
+  screen<LoadingLayer>("LoadingLayer");
+  screen<HomeLayer>("HomeLayer");
+  screen<ChoosePeople>("ChoosePeople");
   plain<SelectPage>("SelectPage", {{"Layer1",
                                     [] {
                                       FoodData::setCakeType(CUPCAKE_NORMAL);
