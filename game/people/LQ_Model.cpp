@@ -93,10 +93,8 @@ SpriteFrame* LQ_Model::getSpriteFrame(const std::string& name) const {
                                             name.c_str())
                              : formatString("acg/%d/model%d/Resources/%s.png", peopleIndex_ + 1, peopleIndex_ + 1,
                                             name.c_str());
-  if (SpriteFrame* frame = frames.getSpriteFrameByName(own)) return frame;
-  if (SpriteFrame* frame = frames.getSpriteFrameByName(formatString("ACG/%d/%s.png", peopleIndex_ + 1, name.c_str())))
-    return frame;
-  return frames.getSpriteFrameByName(formatString("ACG/%d/%d/%s.png", peopleIndex_ + 1, level_ + 1, name.c_str()));
+  // The older "ACG/<n>/" frame names are not looked up: every shipped sheet names its frames as above.
+  return frames.getSpriteFrameByName(own);
 }
 
 // --- movements --------------------------------------------------------------------------------------
