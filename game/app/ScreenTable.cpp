@@ -3,6 +3,7 @@
 #include "engine/host/ScreenNames.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
 #include "game/screens/PlainScreens.h"
@@ -35,7 +36,7 @@ Exit again(const char* trigger, const char* screen) {
 void registerScreens() {
   screen<LoadingLayer>("LoadingLayer");
   screen<HomeLayer>("HomeLayer");
-  plain<ChoosePeople>("ChoosePeople", {slide("btn_next", "SelectPage"), {"faceTouch", [] { SceneFlow::pushNow("CamerLayer"); }}});
+  screen<ChoosePeople>("ChoosePeople");
   plain<SelectPage>("SelectPage", {{"Layer1",
                                     [] {
                                       FoodData::setCakeType(CUPCAKE_NORMAL);

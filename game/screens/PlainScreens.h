@@ -4,7 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class ChoosePeople : public PlainScreen {};
 class SelectPage : public PlainScreen {};
 class ChooseLayer : public PlainScreen {};
 class AddIngredients : public PlainScreen {};

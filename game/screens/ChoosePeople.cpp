@@ -1,0 +1,359 @@
+#include "game/screens/ChoosePeople.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene2d/Sprite.h"
+#include "engine/storage/KeyValueStore.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SoundPlayer.h"
+#include "game/framework/ActionHelper.h"
+#include "game/framework/StudioLayer.h"
+#include "game/people/LQ_Model.h"
+#include "game/people/PeopleData.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/RuntimePermissionManager.h"
+#include "game/platform/SSCMoreGameButton.h"
+#include "game/platform/SSCMoreGameManager.h"
+
+using namespace whisk;
+
+const Vec2 ChoosePeople::kChefPlace{0.5f, 0.2599f};
+const Vec2 ChoosePeople::kBackRow[3] = {{0.8f, 0.6781f}, {0.5f, 0.6781f}, {0.2f, 0.6781f}};
+
+namespace {
+const char* const kMusic = "sound/bg/BG_START.mp3";
+const char* const kAnalyticsScreen = "food0.0_cupcake_takephoto";
+const char* const kChooseVoice = "sound/Voice Over/tap to choose chef.mp3";
+const char* const kChefVoice = "sound/Voice Over/you are the chef.mp3";
+const char* const kSuccessSound = "sound/general/draw_success.mp3";
+const char* const kHatSound = "sound/award stick_in.mp3";
+const char* const kSparkles = "particles/decorateParticle.plist";
+const char* const kPhotoFrame = "PNG/photo/head.png";
+constexpr float kWalkSeconds = 0.8f;
+constexpr float kFlySeconds = 0.7f;
+constexpr float kHatSeconds = 0.5f;
+constexpr float kBackRowScale = 0.7f;
+const Vec2 kHatStart{400, 500};
+constexpr int kChefZOrder = 2;
+constexpr int kMoreGamesZOrder = 15;
+constexpr int kHatZOrder = 10;
+constexpr int kSparklesZOrder = 30;
+
+// The person's chef photo, or the photo frame that invites one.
+SpriteFrame* faceFrameOf(int peopleIndex) {
+  if (Sprite* photo = PeopleData::getPeopleFace(peopleIndex % 4 + 4)) return photo->getSpriteFrame();
+  Texture2D* frame = TextureCache::getInstance().addImage(kPhotoFrame);
+  return frame ? SpriteFrame::createWithTexture(frame) : nullptr;
+}
+
+bool hasPhoto(int peopleIndex) { return PeopleData::getPeopleFace(peopleIndex % 4 + 4) != nullptr; }
+
+// Where a node's picture is centred, in world space.
+Vec2 worldCentre(Node* node) {
+  const Size& size = node->getContentSize();
+  return node->convertToWorldSpace({size.width / 2, size.height / 2});
+}
+}  // namespace
+
+ChoosePeople* ChoosePeople::create() { return createAutoreleased<ChoosePeople>(); }
+
+// --- creation ---------------------------------------------------------------------------------------
+
+bool ChoosePeople::init() {
+  if (!BaseStepLayer::init()) return false;
+  studioLayer_ = StudioLayer::create(kScene);
+  if (!studioLayer_) return false;
+  addChild(studioLayer_);
+  if (Node* finger = studioLayer_->getNodeByName("finger")) {
+    if (finger_) finger_->removeFromParent();  // the base's own hidden hand gives way to the scene's
+    finger_ = finger;
+  }
+  optionLayer_ = studioLayer_->getNodeByName("optionLayer");
+  if (!optionLayer_) {
+    log("ChoosePeople: %s has no \"optionLayer\"", kScene);
+    return false;
+  }
+  chosen_ = nullptr;
+
+  SSCMoreGameButton* more = SSCMoreGameButton::create(true);
+  more->setName("moreGames");
+  if (Node* home = studioLayer_->getNodeByName("btn_home")) {
+    Vec2 at = convertToNodeSpace(home->convertToWorldSpace(home->getAnchorPointInPoints()));
+    float homeHeight = home->getContentSize().height * home->getScaleY();
+    more->setPosition(at.x, at.y - 0.5f * homeHeight - 10 - 0.5f * SSCMoreGameButton::getSmallButtonSize().height);
+  }
+  more->clickCall = [](SSCMoreGameButton*) { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); };
+  addChild(more, kMoreGamesZOrder);
+  return true;
+}
+
+ChoosePeople::~ChoosePeople() {
+  // An answer arriving after the screen has gone must not reach it.
+  if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
+}
+
+Vec2 ChoosePeople::stagePoint(const Vec2& fraction) const {
+  const Size& size = optionLayer_->getContentSize();
+  return {size.width * fraction.x, size.height * fraction.y};
+}
+
+LQ_Model* ChoosePeople::makePerson(int index) {
+  LQ_Model* model = LQ_Model::createModel(index, -1);
+  if (!model) return nullptr;  // the model has logged why
+  model->hideFace();
+  model->changeFace(faceFrameOf(index));
+  return model;
+}
+
+void ChoosePeople::bindTouch(LQ_Model* model) {
+  model->touchEndCall = [this](LQ_Model* tapped, Touch* touch) { touchBoneEnd(tapped, touch); };
+}
+
+// --- entrance ---------------------------------------------------------------------------------------
+
+void ChoosePeople::onEnterTransitionDidFinish() {
+  BaseStepLayer::onEnterTransitionDidFinish();
+  if (!chosen_) {
+    firstEntry();
+  } else {
+    refreshChosenFace();
+  }
+}
+
+void ChoosePeople::firstEntry() {
+  if (Node* next = studioLayer_->getNodeByName("btn_next")) next->stopAllActions();
+  SoundPlayer::getInstance()->playBackGroundMusic(kMusic);
+  Analytics::getInstance()->sendScreenEvent(kAnalyticsScreen);
+  SoundPlayer::getInstance()->playEffect(kChooseVoice);
+
+  int current = PeopleData::getCurrentPeople();
+  chosen_ = makePerson(hasPhoto(current) ? current % 4 + 4 : current % 4);
+  if (!chosen_) return;
+  optionLayer_->addChild(chosen_, kChefZOrder);
+  chosen_->showFromOut(stagePoint(kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight);
+  people_.push_back(chosen_);
+
+  int slot = 0;
+  for (int chef = 4; chef <= 7; ++chef) {
+    if (chef == current) continue;
+    float delay = 0.6f + 0.4f * slot + 0.01f * static_cast<float>(lrand48() % 20);
+    ActionHelper::delayFunc(delay, this, [this, chef, slot] { walkInBackRow(chef % 4, slot); });
+    ++slot;
+  }
+}
+
+void ChoosePeople::walkInBackRow(int person, int slot) {
+  LQ_Model* model = makePerson(person);
+  if (!model) return;
+  model->setScale(-kBackRowScale, kBackRowScale);
+  optionLayer_->addChild(model);
+  model->showFromOut(stagePoint(kBackRow[slot]), kWalkSeconds, ActionHelper::kShowFromLeft);
+  bindTouch(model);
+  people_.push_back(model);
+  if (slot == 2 && finger_ && KeyValueStore::getInstance().getBoolForKey(kFingerPromptKey, true)) {
+    finger_->setVisible(true);
+    finger_->runAction(ActionHelper::createUpDownPrompt());
+  }
+}
+
+// Back from the camera: the chosen child shows the photo just taken, or loses a deleted one.
+void ChoosePeople::refreshChosenFace() {
+  int index = chosen_->getPeopleIndex();
+  Sprite* photo = PeopleData::getPeopleFace(index % 4 + 4);
+  if (photo && index < 4) {
+    chosen_->changeFace(photo->getSpriteFrame());
+    showHat();
+  } else if (photo) {
+    chosen_->changeFace(photo->getSpriteFrame());
+  } else if (index >= 4) {
+    LQ_Model* plain = makePerson(index % 4);
+    if (!plain) return;
+    plain->setScale(chosen_->getScaleX(), chosen_->getScaleY());
+    plain->setPosition(chosen_->getPosition());
+    bindTouch(plain);
+    plain->getAnimation()->play(LQ_Model_action::default_ac, -1, 1);
+    chosen_->getParent()->addChild(plain, chosen_->getLocalZOrder());
+    LQ_Model* old = chosen_;
+    replacePerson(old, plain);
+    old->removeFromParent();
+    chosen_ = plain;
+  }
+}
+
+void ChoosePeople::replacePerson(LQ_Model* old, LQ_Model* replacement) {
+  std::replace(people_.begin(), people_.end(), old, replacement);
+}
+
+// --- choosing ---------------------------------------------------------------------------------------
+
+void ChoosePeople::touchBoneEnd(LQ_Model* tapped, Touch*) {
+  LQ_Model* front = chosen_;
+  if (!front || tapped == front) return;
+  PeopleData::setCurrentPeople(tapped->getPeopleIndex() % 4 + 4);
+  setFaceTouchEnabled(false);
+  tapped->touchEndCall = nullptr;
+
+  // A chef with a photo goes back to the bench in plain form: the plain child waits there, hidden.
+  LQ_Model* plain = nullptr;
+  if (hasPhoto(front->getPeopleIndex())) {
+    plain = makePerson(front->getPeopleIndex() % 4);
+    if (plain) {
+      plain->setScale(tapped->getScaleX(), tapped->getScaleY());
+      plain->setPosition(tapped->getPosition());
+      tapped->getParent()->addChild(plain, tapped->getLocalZOrder());
+      bindTouch(plain);
+      plain->getAnimation()->play(LQ_Model_action::default_ac, -1, 1);
+      replacePerson(front, plain);
+      plain->setScale(0);
+    }
+  }
+  enablePeople(false);
+  tapped->changeFocure(front, [this, front, tapped, plain] {
+    bindTouch(front);
+    if (plain) {
+      plain->setScale(-kBackRowScale, kBackRowScale);
+      front->removeFromParent();
+    }
+    chosen_ = tapped;
+    enablePeople(true);
+    if (hasPhoto(tapped->getPeopleIndex())) showHat();
+    setFaceTouchEnabled(true);
+  });
+}
+
+void ChoosePeople::enablePeople(bool enabled) {
+  for (LQ_Model* model : people_) model->setEnable(enabled);
+}
+
+void ChoosePeople::setFaceTouchEnabled(bool enabled) {
+  if (auto* face = dynamic_cast<ui::Widget*>(studioLayer_->getNodeByName("faceTouch"))) face->setEnabled(enabled);
+}
+
+// --- the chef's dress and hat -----------------------------------------------------------------------
+
+void ChoosePeople::showHat() {
+  LQ_Model* plain = chosen_;
+  if (!plain) return;
+  Director::getInstance()->getEventDispatcher()->setEnabled(false);  // no input until the hat has landed
+  LQ_Model* chef = makePerson(plain->getPeopleIndex() % 4 + 4);
+  if (!chef) {
+    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    return;
+  }
+  chef->setScale(plain->getScaleX(), plain->getScaleY());
+  chef->setPosition(plain->getPosition());
+  chef->getAnimation()->play(LQ_Model_action::default_ac, -1, 1);
+  bindTouch(chef);
+  plain->getParent()->addChild(chef, plain->getLocalZOrder());
+  replacePerson(plain, chef);
+  chef->updatePose();
+
+  studio::Skin* dressSkin = chef->getBone("dress") ? chef->getBone("dress")->getDisplayNode() : nullptr;
+  Sprite* dress = dressSkin ? Sprite::createWithSpriteFrame(dressSkin->getSpriteFrame()) : Sprite::create();
+  dress->setPosition(0, 0);
+  addChild(dress);
+  Vec2 end = dressSkin ? convertToNodeSpace(worldCentre(dressSkin)) : convertToNodeSpace(chef->convertToWorldSpace({}));
+  Vec2 control((dress->getPositionX() + end.x) / 2, std::min(dress->getPositionY() + 300, 850.0f));
+  dress->setScale(0.4f);
+  dress->runAction(ScaleTo::create(kFlySeconds, 1));
+  const Vec2 plainScale(plain->getScaleX(), plain->getScaleY());
+  chef->setScale(0);
+  dress->runAction(Sequence::create(
+      BezierTo::create(kFlySeconds, {control, control, end}), CallFunc::create([this, dress, plain, chef, plainScale] {
+        addSparkles(dress->getPosition());
+        SoundPlayer::getInstance()->playEffect(kSuccessSound);
+        chef->setScale(plainScale.x, plainScale.y);
+        dress->removeFromParent();
+        plain->removeFromParent();
+        chosen_ = chef;
+        if (studio::Bone* hat = chef->getBone("hat")) hat->changeDisplayWithIndex(-1);
+        ActionHelper::delayFunc(kFlySeconds, this, [this] { flyHat(); });
+      })));
+}
+
+void ChoosePeople::flyHat() {
+  LQ_Model* chef = chosen_;
+  studio::Bone* hat = chef->getBone("hat");
+  studio::Bone* head = chef->getFace();
+  auto landed = [] { Director::getInstance()->getEventDispatcher()->setEnabled(true); };
+  if (!hat || hat->getDisplays().empty() || !head) {
+    landed();
+    return;
+  }
+  hat->changeDisplayWithIndex(0);
+  chef->updatePose();
+  studio::Skin* hatSkin = hat->getDisplayNode();
+  Sprite* flying = Sprite::createWithSpriteFrame(hatSkin->getSpriteFrame());
+  flying->setPosition(convertToNodeSpace(worldCentre(hatSkin)) + kHatStart);
+  flying->setRotation(hat->getRotation());
+  flying->setScale(hat->getScale().x * head->getScale().x);
+  addChild(flying, kHatZOrder);
+  SoundPlayer::getInstance()->playEffect(kHatSound);
+  hat->changeDisplayWithIndex(-1);
+  flying->runAction(RotateBy::create(kHatSeconds, -720));
+  flying->runAction(Sequence::create(
+      MoveBy::create(kHatSeconds, Vec2() - kHatStart), CallFunc::create([this, flying, landed] {
+        addSparkles(flying->getPosition());
+        SoundPlayer::getInstance()->playEffect(kSuccessSound);
+        SoundPlayer::getInstance()->playEffect(kChefVoice);
+        if (studio::Bone* hat = chosen_->getBone("hat")) hat->changeDisplayWithIndex(0);
+        landed();
+      }),
+      RemoveSelf::create()));
+}
+
+void ChoosePeople::addSparkles(const Vec2& point) {
+  ParticleSystem* sparkles = ParticleSystem::create(kSparkles);
+  if (!sparkles) return;  // the particle loader has logged why
+  sparkles->setBlendFunc({BlendFactor::OneMinusSourceAlpha, BlendFactor::OneMinusSourceAlpha});
+  sparkles->setAutoRemoveOnFinish(true);
+  sparkles->setPosition(point);
+  addChild(sparkles, kSparklesZOrder);
+}
+
+// --- buttons and the camera -------------------------------------------------------------------------
+
+void ChoosePeople::touchEnd(ui::Widget* widget) {
+  const std::string& name = widget->getName();
+  if (name == "btn_next") {
+    studioLayer_->setIsChange(true);
+    enablePeople(false);
+    SceneFlow::replaceSlide("SelectPage");
+  } else if (name == "faceTouch") {
+    RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
+    askedPermission_ = true;
+    permissions->onPermissionResult = [this](int code, bool granted) { onPermissionGrantedResult(code, granted); };
+    permissions->requestRuntimePermissions(kPermissionRequest, kPermissionMask);
+  }
+}
+
+void ChoosePeople::onPermissionGrantedResult(int requestCode, bool granted) {
+  if (requestCode != kPermissionRequest) return;
+  if (granted) {
+    // Opened from the next frame, on the UI thread, whatever thread answered.
+    ActionHelper::delayFunc(0, this, [this] { openCamera(); });
+    log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
+  } else {
+    log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
+  }
+}
+
+void ChoosePeople::openCamera() {
+  studioLayer_->setIsChange(true);
+  faceClick(chosen_);
+}
+
+void ChoosePeople::faceClick(LQ_Model* model) {
+  if (!model) return;
+  KeyValueStore::getInstance().setBoolForKey(kFingerPromptKey, false);
+  stopPrompt();
+  PeopleData::setCamerPeople(model->getPeopleIndex() % 4 + 4);
+  SceneFlow::pushNow("CamerLayer");
+}

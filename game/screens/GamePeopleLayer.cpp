@@ -1,0 +1,162 @@
+#include "game/screens/GamePeopleLayer.h"
+
+#include <cstdlib>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/effects/ParticleSystem.h"
+#include "engine/scene2d/Sprite.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SoundPlayer.h"
+#include "game/framework/ActionHelper.h"
+#include "game/framework/components/DragFall.h"
+#include "game/people/LQ_Model.h"
+#include "game/people/PeopleData.h"
+#include "game/platform/RuntimePermissionManager.h"
+
+using namespace whisk;
+
+const Vec2 GamePeopleLayer::kChefPlace{488.49f, 637.03f};
+const Vec2 GamePeopleLayer::kOtherHappyPlace{200, 637.03f};
+const Vec2 GamePeopleLayer::kOtherDefaultPlace{120, 637.03f};
+
+namespace {
+constexpr float kWalkSeconds = 0.8f;
+constexpr float kHeartDelay = 0.6f;
+const Vec2 kHeartPoint{-90.5f, 132.27f};  // the chef's hand, in the chef's space
+
+void switchOffFrameStatusRemoval(Node* node) {
+  if (auto* fall = dynamic_cast<DragFall*>(node->getComponent("DragFall"))) fall->setAutoRemoveFrameStatus(false);
+  for (Node* child : node->getChildren()) switchOffFrameStatusRemoval(child);
+}
+}  // namespace
+
+GamePeopleLayer* GamePeopleLayer::create() { return createAutoreleased<GamePeopleLayer>(); }
+
+GamePeopleLayer::~GamePeopleLayer() {
+  // An answer arriving after the step screen has gone must not reach this layer.
+  if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
+}
+
+bool GamePeopleLayer::init() {
+  if (!BaseStepLayer::init()) return false;
+  happySounds_ = {"sound/cheer_star.mp3"};
+  return true;
+}
+
+// --- entrance and exit ------------------------------------------------------------------------------
+
+void GamePeopleLayer::onEnterTransitionDidFinish() {
+  BaseStepLayer::onEnterTransitionDidFinish();
+  if (!chef_) {
+    chef_ = LQ_Model::createModel(PeopleData::getCurrentPeople(), -1);
+    if (!chef_) return;  // the model has logged why
+    if (Sprite* face = PeopleData::getCurrentFace()) {
+      chef_->hideFace();
+      chef_->changeFace(face->getSpriteFrame());
+    }
+    chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
+    addChild(chef_);
+    chef_->showFromOut(kChefPlace, kWalkSeconds, ActionHelper::kShowFromRight);
+  } else {
+    chef_->setEnable(true);
+    putCurrentFace();
+    chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
+  }
+  if (other_) {
+    other_->setEnable(false);
+    other_->showFace();
+  }
+}
+
+void GamePeopleLayer::putCurrentFace() {
+  if (Sprite* face = PeopleData::getCurrentFace()) {
+    chef_->hideFace();
+    chef_->changeFace(face->getSpriteFrame());
+  } else {
+    chef_->showFace();
+  }
+}
+
+void GamePeopleLayer::onExitTransitionDidStart() {
+  BaseStepLayer::onExitTransitionDidStart();
+  if (chef_) chef_->setEnable(false);
+  if (other_) other_->setEnable(false);
+}
+
+// --- the success reaction ---------------------------------------------------------------------------
+
+void GamePeopleLayer::happyAnimal() {
+  if (chef_) {
+    switch (lrand48() % 3) {
+      case 0: chef_->playEndDefault("5"); break;
+      case 1:
+        chef_->playEndDefault("4");
+        ActionHelper::delayFunc(kHeartDelay, chef_, [this] {
+          Scene* scene = Director::getInstance()->getRunningScene();
+          ParticleSystem* hearts = ParticleSystem::create(kHeartParticle);
+          if (!scene || !hearts) return;
+          hearts->setScaleX(-1);
+          hearts->setPosition(scene->convertToNodeSpace(chef_->convertToWorldSpace(kHeartPoint)));
+          hearts->setAutoRemoveOnFinish(true);
+          scene->addChild(hearts);
+        });
+        break;
+      default: chef_->getAnimation()->play(LQ_Model_action::jump_action, -1, 1); break;
+    }
+  }
+  if (other_) {
+    other_->getAnimation()->play(LQ_Model_action::jump_action, -1, 1);
+  } else {
+    createotherModel();
+    if (other_) other_->showEndWithHappy(kOtherHappyPlace, kWalkSeconds, ActionHelper::kShowFromLeft);
+  }
+  if (!happySounds_.empty()) {
+    SoundPlayer::getInstance()->playEffect(happySounds_[static_cast<size_t>(lrand48()) % happySounds_.size()]);
+  }
+}
+
+void GamePeopleLayer::createotherModel() {
+  if (other_) return;
+  int chefPerson = chef_ ? chef_->getPeopleIndex() % 4 : PeopleData::getCurrentPeople() % 4;
+  // One of the three other children, each as likely.
+  int person = (chefPerson + 1 + static_cast<int>(lrand48() % 3)) % 4;
+  other_ = LQ_Model::createModel(person, -1);
+  if (!other_) return;
+  other_->setScale(-1, 1);
+  other_->setEnable(false);
+  addChild(other_);
+}
+
+void GamePeopleLayer::showOtherWithDefault() {
+  createotherModel();
+  if (other_) other_->showFromOut(kOtherDefaultPlace, 1.0f, ActionHelper::kShowFromLeft);
+}
+
+// --- the face photo ---------------------------------------------------------------------------------
+
+void GamePeopleLayer::faceTouched(LQ_Model* model) {
+  photoPeople_ = model;
+  RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
+  askedPermission_ = true;
+  permissions->onPermissionResult = [this](int code, bool granted) { onPermissionGrantedResult(code, granted); };
+  permissions->requestRuntimePermissions(kPermissionRequest, kPermissionMask);
+}
+
+void GamePeopleLayer::onPermissionGrantedResult(int requestCode, bool granted) {
+  if (requestCode != kPermissionRequest) return;
+  if (granted) {
+    ActionHelper::delayFunc(0, this, [this] { openCamera(); });
+    log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
+  } else {
+    log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
+  }
+}
+
+void GamePeopleLayer::openCamera() {
+  if (chef_) chef_->faceTouchCall = nullptr;
+  if (Scene* scene = Director::getInstance()->getRunningScene()) switchOffFrameStatusRemoval(scene);
+  LQ_Model* person = photoPeople_ ? photoPeople_ : chef_;
+  if (person) PeopleData::setCamerPeople(person->getPeopleIndex());
+  SceneFlow::pushNow("CamerLayer");
+}

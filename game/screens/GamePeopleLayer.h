@@ -1,0 +1,58 @@
+// GamePeopleLayer: the chef who keeps the player company on every step screen. The chosen chef (with
+// the player's face photo) walks in to the top right, cheers whenever a step succeeds (happyAnimal), and
+// a tap on the chef's face retakes the photo. On the first success a customer walks in from the left and
+// jumps along. Step screens add it to their "OpotionLayer" at z-order -1 on their first entry.
+// Depends on: LQ_Model, PeopleData, the permission bridge, SceneFlow (the camera screen), SoundPlayer.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "engine/math/Vec2.h"
+#include "game/framework/BaseStepLayer.h"
+
+class LQ_Model;
+
+class GamePeopleLayer : public BaseStepLayer {
+ public:
+  static constexpr int kPermissionRequest = 1;
+  static constexpr uint64_t kPermissionMask = 0x800004;
+  static constexpr const char* kHeartParticle = "particles/heartParticle.plist";
+  static const whisk::Vec2 kChefPlace;
+  static const whisk::Vec2 kOtherHappyPlace;
+  static const whisk::Vec2 kOtherDefaultPlace;
+
+  static GamePeopleLayer* create();
+  bool init() override;
+  ~GamePeopleLayer() override;
+
+  // --- entrance and exit
+  void onEnterTransitionDidFinish() override;
+  void onExitTransitionDidStart() override;
+
+  // --- the success reaction
+  void happyAnimal();
+  void showOtherWithDefault();
+  void createotherModel();
+  LQ_Model* getCurrentModel() const { return chef_; }
+  LQ_Model* getOtherModel() const { return other_; }
+  void setHappySound(const std::vector<std::string>& sounds) { happySounds_ = sounds; }
+  std::vector<std::string> getHappySound() const { return happySounds_; }
+
+  // --- the face photo
+  void openCamera();
+  void onPermissionGrantedResult(int requestCode, bool granted);
+  void touchEnd(whisk::ui::Widget* widget) override {}
+  // The back key belongs to the step screen below this overlay.
+  bool onBack() override { return false; }
+
+ private:
+  void putCurrentFace();
+  void faceTouched(LQ_Model* model);
+
+  LQ_Model* chef_ = nullptr;   // a child
+  LQ_Model* other_ = nullptr;  // a child, once a customer has come
+  LQ_Model* photoPeople_ = nullptr;
+  std::vector<std::string> happySounds_;
+  bool askedPermission_ = false;  // the permission bridge's answer call-back points at this layer
+};
