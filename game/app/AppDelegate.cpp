@@ -9,6 +9,8 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/ScreenTable.h"
 #include "game/app/SoundPlayer.h"
+#include "game/framework/LQ_adLoadingLayer.h"
+#include "game/platform/FullAdsStatus.h"
 #include "game/platform/JNiLunchActivityClass.h"
 
 using namespace whisk;
@@ -46,5 +48,9 @@ void AppDelegate::applicationDidEnterBackground() {
 
 void AppDelegate::applicationWillEnterForeground() {
   Director::getInstance()->startAnimation();
+  // The loading layer is put up on the next frame, over whatever screen the player comes back to.
+  if (FullAdsStatus::isEnable()) {
+    AdLoadingLayerBase::showLoading<LQ_adLoadingLayer>(true, nullptr, AdLoadingLayerBase::kZOrder);
+  }
   SoundPlayer::getInstance()->resumeBackGroundMusic();
 }

@@ -3,6 +3,8 @@
 #include "engine/host/ScreenNames.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/HomeLayer.h"
+#include "game/screens/LoadingLayer.h"
 #include "game/screens/PlainScreens.h"
 
 namespace {
@@ -15,6 +17,12 @@ void plain(const char* name, std::vector<Exit> exits) {
   SceneFlow::registerScreen(name, [name, exits] { return PlainScreen::create<T>(name, exits); });
 }
 
+template <typename T>
+void screen(const char* name) {
+  whisk::ScreenNames::registerClass<T>(name);
+  SceneFlow::registerScreen(name, [] { return T::create(); });
+}
+
 Exit slide(const char* trigger, const char* to) {
   return {trigger, [to] { SceneFlow::replaceSlide(to); }};
 }
@@ -25,8 +33,8 @@ Exit again(const char* trigger, const char* screen) {
 }  // namespace
 
 void registerScreens() {
-  plain<LoadingLayer>("LoadingLayer", {{"next", [] { SceneFlow::replaceFade("HomeLayer", 1.5f); }}});
-  plain<HomeLayer>("HomeLayer", {{"btn_play", [] { SceneFlow::replaceFade("ChoosePeople", 0.8f); }}});
+  screen<LoadingLayer>("LoadingLayer");
+  screen<HomeLayer>("HomeLayer");
   plain<ChoosePeople>("ChoosePeople", {slide("btn_next", "SelectPage"), {"faceTouch", [] { SceneFlow::pushNow("CamerLayer"); }}});
   plain<SelectPage>("SelectPage", {{"Layer1",
                                     [] {

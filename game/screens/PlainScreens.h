@@ -4,8 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class LoadingLayer : public PlainScreen {};
-class HomeLayer : public PlainScreen {};
 class ChoosePeople : public PlainScreen {};
 class SelectPage : public PlainScreen {};
 class ChooseLayer : public PlainScreen {};

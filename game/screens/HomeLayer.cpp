@@ -1,0 +1,286 @@
+#include "game/screens/HomeLayer.h"
+
+#include <cmath>
+#include <cstdlib>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene2d/Sprite.h"
+#include "game/app/FoodData.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SoundPlayer.h"
+#include "game/framework/ActionHelper.h"
+#include "game/framework/EventPromotLayer.h"
+#include "game/framework/LQ_adLoadingLayer.h"
+#include "game/framework/MyDialog.h"
+#include "game/framework/StudioLayer.h"
+#include "game/framework/components/PositionChange.h"
+#include "game/platform/AdsManager.h"
+#include "game/platform/Analytics.h"
+#include "game/platform/SSCInternalLibManager.h"
+#include "game/platform/SSCMoreGameButton.h"
+#include "game/platform/SSCMoreGameManager.h"
+
+using namespace whisk;
+
+namespace {
+const char* const kRateUsDialog = "RateUsDialog.csb";
+const char* const kLogoSound = "sound/award stick_in.mp3";
+const char* const kPlaySound = "sound/general/ingredients_fly_in.mp3";
+constexpr float kMoreGameBottom = 100;
+constexpr float kButterflySpeed = 300;  // units per second
+constexpr int kButterflyLegs = 6;
+
+// Sways a few degrees either way, as a balloon on a string does.
+Action* sway() {
+  return RepeatForever::create(Sequence::create(
+      DelayTime::create(0.1f),
+      Repeat::create(Sequence::create(RotateBy::create(0.5f, 10), RotateBy::create(0.5f, -10)), 20)));
+}
+
+SpriteFrame* frameOfFile(const std::string& path) {
+  Texture2D* texture = TextureCache::getInstance().addImage(path);
+  return texture ? SpriteFrame::createWithTexture(texture) : nullptr;
+}
+}  // namespace
+
+HomeLayer* HomeLayer::create() { return createAutoreleased<HomeLayer>(); }
+
+// --- creation ---------------------------------------------------------------------------------------
+
+bool HomeLayer::init() {
+  if (!BaseHomeLayer::init()) return false;
+  FoodData::clearDecoration();
+  nextClassName_ = "ChooseFoodLayer";
+  firstEntry_ = true;
+
+  studioLayer_ = StudioLayer::create(kScene);
+  if (!studioLayer_) return false;
+  addChild(studioLayer_);
+  if (Node* girl = studioLayer_->getNodeByName("girl")) {
+    girlPlace_ = girl->getPosition();
+    girl->setVisible(false);
+  }
+  if (Node* logo = studioLayer_->getNodeByName("logo")) {
+    logoPlace_ = logo->getPosition();
+    logo->setVisible(false);
+  }
+
+  SSCMoreGameButton* more = makeMoreGameButton(studioLayer_);
+  more->setPositionY(kMoreGameBottom + SSCMoreGameButton::getButtonSize().height / 2);
+  return true;
+}
+
+SSCMoreGameButton* HomeLayer::makeMoreGameButton(Node* parent) {
+  SSCMoreGameButton* button = SSCMoreGameButton::create(false);
+  button->setName("moreGames");
+  button->showButton(parent, false);
+  button->clickCall = [this](SSCMoreGameButton*) { clickedMoreGameButton(); };
+  return button;
+}
+
+void HomeLayer::initMoreGame() { makeMoreGameButton(this); }
+
+void HomeLayer::clickedMoreGameButton() { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); }
+
+// --- entrance ---------------------------------------------------------------------------------------
+
+void HomeLayer::onEnterTransitionDidFinish() {
+  BaseHomeLayer::onEnterTransitionDidFinish();
+  if (firstEntry_) {
+    Analytics::getInstance()->sendScreenEvent(kAnalyticsScreen);
+    EventPromotLayer* idle = EventPromotLayer::create();
+    idle->setTime(kIdleSeconds);
+    idle->setCallbakc([this] { demonstrate(); });
+    addChild(idle, kIdleZOrder);
+    SoundPlayer::getInstance()->playBackGroundMusic(kMusic);
+    AdsManager::getInstance()->showAds(ADS_TYPE_BANNER);
+    SoundPlayer::getInstance()->playEffect(kVoice);
+    if (Node* balloon = studioLayer_->getNodeByName("balloon")) balloon->runAction(sway());
+    firstEntry_ = false;
+  }
+  SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+  showGirl();
+}
+
+void HomeLayer::showGirl() {
+  Node* girl = studioLayer_->getNodeByName("girl");
+  if (!girl) {
+    showLogo();
+    return;
+  }
+  girl->stopAllActions();
+  girl->setPosition(girlPlace_ + Vec2(200, 0));
+  girl->setVisible(true);
+  girl->runAction(Sequence::create(MoveBy::create(0.7f, {-200, 0}), DelayTime::create(0.5f),
+                                   CallFunc::create([this] { showLogo(); })));
+}
+
+void HomeLayer::showLogo() {
+  Node* logo = studioLayer_->getNodeByName("logo");
+  if (!logo) {
+    growPlayButton();
+    return;
+  }
+  logo->stopAllActions();
+  logo->setVisible(true);
+  logo->setScale(0.4f);
+  logo->setRotation(0);
+  logo->setPosition(logoPlace_ + Vec2(400, 150));
+  SoundPlayer::getInstance()->playEffect(kLogoSound);
+  logo->runAction(ScaleTo::create(1.0f, 1.0f));
+  logo->runAction(EaseExponentialOut::create(MoveBy::create(1.0f, {-400, -150})));
+  logo->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(1.0f, 720)),
+                                   CallFunc::create([this] { growPlayButton(); })));
+}
+
+void HomeLayer::growPlayButton() {
+  SoundPlayer::getInstance()->playEffect(kPlaySound);
+  Node* play = studioLayer_->getNodeByName("btn_play");
+  if (!play) return;
+  play->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f), CallFunc::create([this, play] {
+                                     if (Node* logo = studioLayer_->getNodeByName("logo")) {
+                                       logo->runAction(RepeatForever::create(Sequence::create(
+                                           MoveBy::create(0.9f, {0, 10}), MoveBy::create(0.9f, {0, -10}))));
+                                     }
+                                     play->runAction(RepeatForever::create(Sequence::create(
+                                         RotateTo::create(1.0f, 10), RotateTo::create(1.0f, -10))));
+                                   })));
+}
+
+// --- buttons and decorations -----------------------------------------------------------------------
+
+void HomeLayer::touchEnd(ui::Widget* widget) {
+  BaseHomeLayer::touchEnd(widget);
+  const std::string& name = widget->getName();
+  if (name == "btn_privacy") {
+    SSCInternalLibManager::getInstance()->openPrivacyPage();
+  } else if (name == "btn_rateUs") {
+    MyDialog* dialog = MyDialog::create("", kRateUsDialog);
+    Scene* scene = getScene();
+    if (!dialog || !scene) return;
+    dialog->resultCallback = [](MyDialog*, int index) {
+      if (index == 0) SSCInternalLibManager::getInstance()->rateUs();
+    };
+    scene->addChild(dialog);
+  } else if (name.find("rote") != std::string::npos) {
+    widget->stopAllActions();
+    widget->runAction(ActionHelper::createRoteAction(10, 0.18f));
+  } else if (name == "showButterfly") {
+    flyButterfly(widget);
+  } else if (name == "balloon") {
+    if (widget->getOpacity() != 0) releaseBalloon(widget);
+  }
+}
+
+void HomeLayer::flyButterfly(Node* tapped) {
+  SoundPlayer::getInstance()->playEffect(StudioLayer::generalBtnSound);
+  auto squash = [] {
+    return Sequence::create(ScaleTo::create(0.15f, 1.0f, 1.05f), ScaleTo::create(0.3f, 1.0f, 0.95f),
+                            ScaleTo::create(0.15f, 1.0f, 1.0f));
+  };
+  tapped->stopAllActions();
+  tapped->runAction(squash());
+  if (Node* flower = studioLayer_->getNodeByName("Sprite_11")) {
+    flower->stopAllActions();
+    flower->runAction(squash());
+  }
+
+  Node* perch = studioLayer_->getNodeByName("butterfly");
+  if (!perch || !perch->getParent()) return;
+  int kind = static_cast<int>(lrand48() % 4) + 1;
+  Sprite* butterfly = Sprite::create(formatString("PNG/1/extras%d_1.png", kind));
+  SpriteFrame* open = frameOfFile(formatString("PNG/1/extras%d.png", kind));
+  if (!butterfly || !open) return;
+  butterfly->setScale(perch->getScaleX(), perch->getScaleY());
+  butterfly->setPosition(perch->getPosition());
+  perch->getParent()->addChild(butterfly, perch->getLocalZOrder());
+
+  std::vector<FiniteTimeAction*> path{MoveBy::create(1.0f / 3.0f, {0, 100})};
+  Vec2 point = perch->getPosition() + Vec2(0, 100);
+  float width = getContentSize().width;
+  for (int leg = 0; leg < kButterflyLegs; ++leg) {
+    Vec2 next(static_cast<float>(lrand48() % std::max(1L, static_cast<long>(width))),
+              point.y + 150 + static_cast<float>(lrand48() % 80));
+    path.push_back(MoveTo::create(next.distance(point) / kButterflySpeed, next));
+    point = next;
+  }
+  PositionChange* flight = PositionChange::create(Sequence::create(path));
+  flight->setCallBack([](Node* node, const Vec2& before, const Vec2& after) {
+    // It faces the way it flies.
+    if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setFlippedX(after.x < before.x);
+  });
+  butterfly->runAction(Sequence::create(flight, RemoveSelf::create()));
+  Animation* flap = Animation::createWithSpriteFrames({butterfly->getSpriteFrame(), open}, 0.15f);
+  butterfly->runAction(RepeatForever::create(Animate::create(flap)));
+}
+
+void HomeLayer::releaseBalloon(ui::Widget* balloon) {
+  balloon->setTouchEnabled(false);
+  balloon->stopAllActions();
+  balloon->setRotation(0);
+  balloon->setOpacity(0);
+  Vec2 place = balloon->getPosition();
+  balloon->runAction(Sequence::create(
+      DelayTime::create(kBalloonAwaySeconds), CallFunc::create([balloon, place] {
+        balloon->setPosition(place + Vec2(0, -1300));
+        balloon->setOpacity(255);
+        balloon->runAction(sway());
+      }),
+      MoveTo::create(2.0f, place), CallFunc::create([balloon] {
+        balloon->stopAllActions();
+        balloon->setRotation(0);
+        balloon->runAction(RepeatForever::create(Sequence::create(
+            RotateBy::create(0.8f, -15), RotateBy::create(1.6f, 30), RotateBy::create(0.8f, -15))));
+        balloon->setTouchEnabled(true);
+      })));
+  riseSmallBalloons();
+}
+
+void HomeLayer::riseSmallBalloons() {
+  const Vec2 rises[] = {{300, 800}, {0, 800}, {-300, 800}};
+  for (int i = 0; i < 3; ++i) {
+    auto* source = dynamic_cast<Sprite*>(studioLayer_->getNodeByName(formatString("balloon%d", i)));
+    if (!source || !source->getSpriteFrame()) continue;
+    Sprite* rising = Sprite::createWithSpriteFrame(source->getSpriteFrame());
+    Size size = source->getContentSize();
+    rising->setPosition(convertToNodeSpace(source->convertToWorldSpace({size.width / 2, size.height / 2})));
+    rising->setScale(source->getScaleX(), source->getScaleY());
+    addChild(rising, kRisingBalloonZOrder);
+    rising->runAction(sway());
+    rising->runAction(Sequence::create(MoveBy::create(4.0f, rises[i]), RemoveSelf::create()));
+  }
+}
+
+// After a quiet while, the screen shows the player one of the things that answer a tap.
+void HomeLayer::demonstrate() {
+  const char* name = (lrand48() & 1) ? "showButterfly" : "rote";
+  if (auto* widget = dynamic_cast<ui::Widget*>(studioLayer_->getNodeByName(name))) touchEnd(widget);
+}
+
+// --- leaving ----------------------------------------------------------------------------------------
+
+void HomeLayer::playClick() {
+  studioLayer_->setIsChange(true);
+  if (Node* ding = studioLayer_->getNodeByName("ding")) ding->setVisible(false);
+  if (Node* play = studioLayer_->getNodeByName("btn_play")) play->setVisible(false);
+  Node* door = studioLayer_->getNodeByName("door");
+  SpriteFrame* closed = frameOfFile("PNG/Home page/door0.png");
+  SpriteFrame* open = frameOfFile("PNG/Home page/door1.png");
+  auto leave = CallFunc::create([] { SceneFlow::replaceFade("ChoosePeople", 0.8f); });
+  if (!door || !closed || !open) {
+    runAction(Sequence::create(DelayTime::create(0.5f), leave));
+    return;
+  }
+  door->runAction(Sequence::create(Animate::create(Animation::createWithSpriteFrames({closed, open}, 0.5f)),
+                                   Hide::create(), DelayTime::create(0.5f), leave));
+}
+
+void HomeLayer::showAdsCallBack() {
+  if (AdsManager::getInstance()->isFullScreenShowing()) return;
+  AdLoadingLayerBase::showLoading<LQ_adLoadingLayer>(true, nullptr, AdLoadingLayerBase::kZOrder);
+}
