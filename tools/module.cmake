@@ -16,3 +16,6 @@ set_tests_properties(tools.scene-validator PROPERTIES LABELS tools)
 if(TARGET engine_tests)
   target_sources(engine_tests PRIVATE ${CMAKE_SOURCE_DIR}/tools/scenes/SceneValidator.cpp)
 endif()
+
+# The particle preview and the asset contract check live in tools/assets/.
+include(${CMAKE_SOURCE_DIR}/tools/assets/module.cmake)
