@@ -5,8 +5,6 @@
 #include "game/screens/PlainScreen.h"
 
 class ChoosePeople : public PlainScreen {};
-class SelectPage : public PlainScreen {};
-class ChooseLayer : public PlainScreen {};
 class AddIngredients : public PlainScreen {};
 class MixLayer : public PlainScreen {};
 class ChooseCup : public PlainScreen {};
