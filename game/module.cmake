@@ -36,3 +36,9 @@ endforeach()
 
 # The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
+
+# The eating-check benchmark measures game code on the tests' headless GL context.
+if(TARGET eat_bench)
+  target_link_libraries(eat_bench PRIVATE frosting_game)
+  target_sources(eat_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine/render/GLTestContext.cpp)
+endif()

@@ -7,6 +7,8 @@ out=${1:-build/assets}
 jobs=${JOBS:-$(nproc)}
 mkdir -p "$out"
 python3 tools/art/build_pictures.py --out "$out" -j "$jobs"
-if [ -f tools/sound/build_sounds.py ]; then python3 tools/sound/build_sounds.py --out "$out" -j "$jobs"; fi
-if [ -f tools/fonts/install_font.py ]; then python3 tools/fonts/install_font.py --out "$out"; fi
+python3 tools/sound/build_sounds.py --out "$out" -j "$jobs"
+# The tunes are rendered with Debian's General-MIDI sound font; its MIT notice ships with them.
+install -D -m 644 /usr/share/doc/fluid-soundfont-gm/copyright "$out/sound/bg/FluidR3_GM-LICENSE.txt"
+python3 tools/fonts/install_font.py --out "$out"
 python3 tools/assets/build_particles.py --src assets-src/particles --out "$out"

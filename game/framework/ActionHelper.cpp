@@ -22,7 +22,7 @@ void ActionHelper::delayFunc(float delay, Node* node, Done f) {
   node->runAction(Sequence::create(DelayTime::create(delay), callIfSet(std::move(f))));
 }
 
-Vec2 ActionHelper::outsidePoint(Node* node, const Vec2& reference, int dir) {
+Vec2 ActionHelper::outsidePoint(Node* node, Vec2 reference, int dir) {
   Director* director = Director::getInstance();
   Vec2 origin = director->getVisibleOrigin();
   Size visible = director->getVisibleSize();
@@ -40,29 +40,29 @@ Vec2 ActionHelper::outsidePoint(Node* node, const Vec2& reference, int dir) {
   return parent ? parent->convertToNodeSpace(p) : p;
 }
 
-void ActionHelper::setStartPostion(Node* node, const Vec2& target, int dir) {
+void ActionHelper::setStartPostion(Node* node, Vec2 target, int dir) {
   if (node) node->setPosition(outsidePoint(node, target, dir));
 }
 
-void ActionHelper::enter(Node* node, const Vec2& target, int dir, ActionInterval* move, Done f) {
+void ActionHelper::enter(Node* node, Vec2 target, int dir, ActionInterval* move, Done f) {
   if (!node) return;
   setStartPostion(node, target, dir);
   node->runAction(Sequence::create(move, callIfSet(std::move(f))));
 }
 
-void ActionHelper::showBackInOut(Node* node, const Vec2& target, int dir, Done f, float duration) {
+void ActionHelper::showBackInOut(Node* node, Vec2 target, int dir, Done f, float duration) {
   enter(node, target, dir, EaseBackInOut::create(MoveTo::create(duration, target)), std::move(f));
 }
 
-void ActionHelper::showBouce(Node* node, const Vec2& target, int dir, Done f, float duration) {
+void ActionHelper::showBouce(Node* node, Vec2 target, int dir, Done f, float duration) {
   enter(node, target, dir, EaseBounceOut::create(MoveTo::create(duration, target)), std::move(f));
 }
 
-void ActionHelper::show(Node* node, const Vec2& target, int dir, Done f, float duration, float period) {
+void ActionHelper::show(Node* node, Vec2 target, int dir, Done f, float duration, float period) {
   enter(node, target, dir, EaseElasticInOut::create(MoveTo::create(duration, target), period), std::move(f));
 }
 
-void ActionHelper::showRote(Node* node, const Vec2& target, int dir, Done f, float duration) {
+void ActionHelper::showRote(Node* node, Vec2 target, int dir, Done f, float duration) {
   show(node, target, dir,
        [node, f = std::move(f)] {
          // Stand the node on its bottom centre, keeping that point where it is, then give it a nod.
@@ -77,7 +77,7 @@ void ActionHelper::showRote(Node* node, const Vec2& target, int dir, Done f, flo
        duration, 0.8f);
 }
 
-void ActionHelper::showBezier(Node* node, const Vec2& target, int dir, Done f, float duration) {
+void ActionHelper::showBezier(Node* node, Vec2 target, int dir, Done f, float duration) {
   if (!node) return;
   Size size = node->getContentSize();
   Vec2 anchor = node->getAnchorPoint();

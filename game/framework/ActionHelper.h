@@ -25,16 +25,16 @@ class ActionHelper {
   // Waits `delay` on the node, then calls `f`; lost if the node stops its actions or leaves the stage.
   static void delayFunc(float delay, whisk::Node* node, Done f);
   // Places the node just outside the visible rectangle on side `dir`, level with `target`.
-  static void setStartPostion(whisk::Node* node, const whisk::Vec2& target, int dir);
-  static void showBackInOut(whisk::Node* node, const whisk::Vec2& target, int dir, Done f = nullptr,
+  static void setStartPostion(whisk::Node* node, whisk::Vec2 target, int dir);
+  static void showBackInOut(whisk::Node* node, whisk::Vec2 target, int dir, Done f = nullptr,
                             float duration = 1.0f);
-  static void showBouce(whisk::Node* node, const whisk::Vec2& target, int dir, Done f = nullptr,
+  static void showBouce(whisk::Node* node, whisk::Vec2 target, int dir, Done f = nullptr,
                         float duration = 1.0f);
-  static void show(whisk::Node* node, const whisk::Vec2& target, int dir, Done f = nullptr, float duration = 1.0f,
+  static void show(whisk::Node* node, whisk::Vec2 target, int dir, Done f = nullptr, float duration = 1.0f,
                    float period = 0.3f);
-  static void showRote(whisk::Node* node, const whisk::Vec2& target, int dir, Done f = nullptr,
+  static void showRote(whisk::Node* node, whisk::Vec2 target, int dir, Done f = nullptr,
                        float duration = 1.0f);
-  static void showBezier(whisk::Node* node, const whisk::Vec2& target, int dir, Done f = nullptr,
+  static void showBezier(whisk::Node* node, whisk::Vec2 target, int dir, Done f = nullptr,
                          float duration = 1.0f);
   static void hide(whisk::Node* node, int dir, Done f = nullptr, bool remove = false, float duration = 0.5f);
   static void showTitle(whisk::Node* node, int dir);
@@ -49,7 +49,7 @@ class ActionHelper {
 
  private:
   // The point just outside side `dir` for the node, in its parent's space.
-  static whisk::Vec2 outsidePoint(whisk::Node* node, const whisk::Vec2& reference, int dir);
+  static whisk::Vec2 outsidePoint(whisk::Node* node, whisk::Vec2 reference, int dir);
   // Places the node outside side `dir`, runs `move` (which ends at the target), then calls `f`.
-  static void enter(whisk::Node* node, const whisk::Vec2& target, int dir, whisk::ActionInterval* move, Done f);
+  static void enter(whisk::Node* node, whisk::Vec2 target, int dir, whisk::ActionInterval* move, Done f);
 };

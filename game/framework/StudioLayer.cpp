@@ -78,7 +78,11 @@ bool StudioLayer::load(const std::string& file, bool layout) {
   }
   addChild(root);
   root_ = root;
-  if (studio::ActionTimeline* timeline = studio::SceneReader::getInstance().createTimeline(file)) {
+  // Many screens have no animations: only a file that has a timeline gets one.
+  auto scene = studio::SceneReader::getInstance().loadScene(file);
+  studio::ActionTimeline* timeline =
+      scene && scene->timeline ? studio::SceneReader::getInstance().createTimeline(file) : nullptr;
+  if (timeline) {
     action_ = timeline;
     root->runAction(timeline);
     timeline->gotoFrameAndPause(0);

@@ -1,5 +1,7 @@
 #include "game/platform/SSCMoreGameButton.h"
 
+#include <algorithm>
+
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
@@ -27,8 +29,10 @@ bool SSCMoreGameButton::init(bool small) {
   hasPictures_ = whisk::FileUtils::getInstance().isFileExist(kPicture);
   if (hasPictures_) setTexture(kPicture);
   if (getTexture()) {
-    // The picture is drawn at the button's size whatever its pixel size.
-    setScale(size.width / getContentSize().width, size.height / getContentSize().height);
+    // The picture fits the button's size without being stretched out of shape (the round picture
+    // would become an egg in the tall large button).
+    float fit = std::min(size.width / getContentSize().width, size.height / getContentSize().height);
+    setScale(fit);
   } else {
     setContentSize(size);
   }

@@ -35,8 +35,6 @@ class HomeLayer : public BaseHomeLayer {
   void initMoreGame();
   void clickedMoreGameButton();
 
-  bool isFirstEntry() const { return firstEntry_; }
-
  private:
   SSCMoreGameButton* makeMoreGameButton(whisk::Node* parent);
   void showGirl();

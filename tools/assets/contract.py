@@ -199,27 +199,27 @@ def placeholders(format):
     return [m.group(0) for m in CONVERSION.finditer(format) if m.group(0) != "%%"]
 
 
-def _values(spec, conversion, lists):
-    """The values of one placeholder from its spec, or raises ValueError saying why."""
-    spec = spec.strip()
-    if spec.startswith("@"):
-        if spec[1:] not in lists:
-            raise ValueError(f"unknown list {spec}")
-        values = lists[spec[1:]]
-    elif re.fullmatch(r"-?\d+\s*-\s*-?\d+", spec):
-        low, high = (int(x) for x in re.match(r"(-?\d+)\s*-\s*(-?\d+)", spec).groups())
+def _values(text, conversion, lists):
+    """The values of one placeholder from its table text, or raises ValueError saying why."""
+    text = text.strip()
+    if text.startswith("@"):
+        if text[1:] not in lists:
+            raise ValueError(f"unknown list {text}")
+        values = lists[text[1:]]
+    elif re.fullmatch(r"-?\d+\s*-\s*-?\d+", text):
+        low, high = (int(x) for x in re.match(r"(-?\d+)\s*-\s*(-?\d+)", text).groups())
         if high < low:
-            raise ValueError(f"empty range {spec}")
+            raise ValueError(f"empty range {text}")
         values = [str(v) for v in range(low, high + 1)]
     else:
-        values = [v.strip() for v in spec.split(",") if v.strip()]
+        values = [v.strip() for v in text.split(",") if v.strip()]
     if not values:
         raise ValueError("no values")
     if conversion[-1] in "diuxXc":
         try:
             return [int(v) for v in values]
         except ValueError:
-            raise ValueError(f"{conversion} needs whole numbers, not {spec}") from None
+            raise ValueError(f"{conversion} needs whole numbers, not {text}") from None
     return values
 
 
@@ -242,17 +242,17 @@ def load_table(path):
             pending.append((cells, where))
         else:
             table.problems.append(f"{where}: a row is FORMAT, VALUES, SCREENS and STATE separated by tabs")
-    for (format, spec, screens, state), where in pending:
+    for (format, text, screens, state), where in pending:
         conversions = placeholders(format)
-        specs = [] if spec in ("", "-") else spec.split(";")
+        value_lists = [] if text in ("", "-") else text.split(";")
         if state not in STATES:
             table.problems.append(f"{where}: state '{state}' is not one of {', '.join(STATES)}")
             continue
-        if state != "runtime" and len(specs) != len(conversions):
-            table.problems.append(f"{where}: {format} has {len(conversions)} placeholders but {len(specs)} value lists")
+        if state != "runtime" and len(value_lists) != len(conversions):
+            table.problems.append(f"{where}: {format} has {len(conversions)} placeholders but {len(value_lists)} value lists")
             continue
         try:
-            values = [] if state == "runtime" else [_values(s, c, table.lists) for s, c in zip(specs, conversions)]
+            values = [] if state == "runtime" else [_values(s, c, table.lists) for s, c in zip(value_lists, conversions)]
         except ValueError as error:
             table.problems.append(f"{where}: {format}: {error}")
             continue

@@ -7,17 +7,17 @@
 
 namespace {
 
-struct MethodSpec {
+struct MethodEntry {
   const char* name;
   const char* signature;
 };
 
 struct BridgeSpec {
   const char* className;  // for log lines
-  std::vector<MethodSpec> methods;
+  std::vector<MethodEntry> methods;
 };
 
-// Method indexes, per bridge, in the order of kBridgeSpecs below.
+// Method indexes, per bridge, in the order of kBridgeMethods below.
 enum { kBannerShow, kBannerRemove };
 enum { kInterstitialShow, kInterstitialPreload };
 enum { kAnalyticsScreen, kAnalyticsEndSession };
@@ -34,7 +34,7 @@ enum {
 };
 enum { kMoreGamesShow };
 
-const BridgeSpec kBridgeSpecs[AndroidHostServices::kBridgeCount] = {
+const BridgeSpec kBridgeMethods[AndroidHostServices::kBridgeCount] = {
     {"BannerAdsJni", {{"show", "()V"}, {"remove", "()V"}}},
     {"InterstitialAdsJni", {{"show", "()Z"}, {"preload", "()V"}}},
     {"AnalyticsCenterJni", {{"sendScreenEvent", "(Ljava/lang/String;)V"}, {"endSession", "()V"}}},
@@ -94,13 +94,13 @@ void AndroidHostServices::attach(JavaVM* vm, JNIEnv* env) {
 
 void AndroidHostServices::registerBridge(Bridge bridge, JNIEnv* env, jobject object) {
   if (!object) {
-    jniLog("JNI: %s registered nothing", kBridgeSpecs[bridge].className);
+    jniLog("JNI: %s registered nothing", kBridgeMethods[bridge].className);
     return;
   }
   Registered fresh;
   jclass type = env->GetObjectClass(object);
-  for (const MethodSpec& spec : kBridgeSpecs[bridge].methods) {
-    fresh.methods.push_back(jni::findMethod(env, type, spec.name, spec.signature));
+  for (const MethodEntry& method : kBridgeMethods[bridge].methods) {
+    fresh.methods.push_back(jni::findMethod(env, type, method.name, method.signature));
   }
   env->DeleteLocalRef(type);
   fresh.object = env->NewGlobalRef(object);
@@ -122,7 +122,7 @@ AndroidHostServices::Target AndroidHostServices::target(Bridge bridge, int metho
     if (!registered.object) {
       if (!reportedUnregistered_[bridge]) {
         reportedUnregistered_[bridge] = true;
-        jniLog("JNI: %s has not registered; its calls do nothing", kBridgeSpecs[bridge].className);
+        jniLog("JNI: %s has not registered; its calls do nothing", kBridgeMethods[bridge].className);
       }
       return found;
     }

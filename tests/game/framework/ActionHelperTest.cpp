@@ -78,6 +78,19 @@ TEST_F(ActionHelperTest, ABezierEntranceStartsAtTheBottomRightUnlessFromTheLeft)
   }
 }
 
+TEST_F(ActionHelperTest, ANodeCanEnterToWhereItStands) {
+  // The title and the people enter to their own place: the target is read before the node is moved.
+  for (int dir : {0, 1, 2, 3}) {
+    Node* node = box({200, 300});
+    ActionHelper::showBackInOut(node, node->getPosition(), dir, nullptr, 0.5f);
+    runFrames(31);
+    EXPECT_EQ(node->getPosition(), (Vec2{200, 300})) << "side " << dir;
+    ActionHelper::showBezier(node, node->getPosition(), dir, nullptr, 0.5f);
+    runFrames(31);
+    EXPECT_EQ(node->getPosition(), (Vec2{200, 300})) << "side " << dir;
+  }
+}
+
 TEST_F(ActionHelperTest, ADelayedCallIsLostWhenTheNodeLeavesFirst) {
   Node* stays = box({0, 0});
   Node* leaves = box({0, 0});

@@ -1,0 +1,157 @@
+// Eating-check benchmark: one CheckEatPercent measurement of a full 1080 × 1920 screen — draw the food
+// off screen (a full-screen picture through the bite clips, with a dozen bites), read it back, count —
+// and the three parts of it on their own. Software GL (Mesa llvmpipe) on the EGL surfaceless context the
+// tests use; each iteration ends with the GPU idle, so the figures are whole costs.
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/base/Ref.h"
+#include "engine/base/RefPtr.h"
+#include "engine/director/Director.h"
+#include "engine/effects/RenderTexture.h"
+#include "engine/render/GL.h"
+#include "engine/render/SceneRenderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/scene2d/Sprite.h"
+#include "game/framework/eat/CheckEatPercent.h"
+#include "game/framework/eat/EatCount.h"
+#include "game/framework/eat/EatSprite.h"
+#include "tests/engine/render/GLTestContext.h"
+
+namespace {
+
+constexpr int kWidth = 1080;
+constexpr int kHeight = 1920;
+
+// The engine on a GL context, a 1080 × 1920 design screen, and a full-screen food with bites.
+struct EatScreen {
+  EatScreen() {
+    if (!whisk::testing::makeTestContextCurrent()) return;
+    sceneRenderer = whisk::SceneRenderer::create();
+    if (!sceneRenderer) return;
+    whisk::SceneRenderer::setCurrent(sceneRenderer.get());
+    whisk::Director* director = whisk::Director::getInstance();
+    director->setFrameSize({kWidth, kHeight});
+    director->setDesignResolutionSize(kWidth, kHeight, whisk::ResolutionPolicy::NO_BORDER);
+
+    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    for (size_t i = 0; i < rgba.size(); i += 4) {
+      rgba[i] = 200, rgba[i + 1] = uint8_t(i / 4 % 200), rgba[i + 2] = 50, rgba[i + 3] = 255;
+    }
+    food = whisk::Texture2D::create(rgba.data(), kWidth, kHeight);
+    std::vector<uint8_t> biteRgba(64 * 64 * 4, 255);
+    bite = whisk::Texture2D::create(biteRgba.data(), 64, 64);
+
+    eat = whisk::createAutoreleased<EatSprite>();
+    whisk::Sprite* picture = whisk::Sprite::createWithTexture(food.get());
+    picture->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    eat->addSprite(picture);
+    eat->CloneSprite();
+    for (int i = 0; i < 12; ++i) {
+      for (whisk::Node* stencil : {eat->getBiteStencil(), eat->getRimStencil()}) {
+        whisk::Sprite* mark = whisk::Sprite::createWithTexture(bite.get());
+        mark->setPosition(100.0f + 70 * i, 300.0f + 120 * i);
+        if (stencil == eat->getRimStencil()) mark->setScale(EatSprite::kRimScale);
+        stencil->addChild(mark);
+      }
+    }
+    check = CheckEatPercent::create();
+    check->addCheckNode(eat.get());
+    whisk::AutoreleasePool::current().drain();
+  }
+  ~EatScreen() {
+    check = nullptr;
+    eat = nullptr;
+    food = bite = nullptr;
+    whisk::AutoreleasePool::current().drain();
+    whisk::SceneRenderer::setCurrent(nullptr);
+    sceneRenderer.reset();
+  }
+  bool ready() const { return check != nullptr; }
+
+  std::unique_ptr<whisk::SceneRenderer> sceneRenderer;
+  whisk::RefPtr<whisk::Texture2D> food, bite;
+  whisk::RefPtr<EatSprite> eat;
+  whisk::RefPtr<CheckEatPercent> check;
+};
+
+EatScreen& screen() {
+  static EatScreen s;
+  return s;
+}
+
+void BM_CheckEatPercentMeasurement(benchmark::State& state) {
+  EatScreen& s = screen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  s.check->checkSchedle(0);  // the first measurement takes the whole
+  for (auto _ : state) s.check->checkSchedle(0);
+  state.counters["visible"] = s.check->getCurrentCount();
+}
+BENCHMARK(BM_CheckEatPercentMeasurement)->Unit(benchmark::kMillisecond);
+
+// The parts: creating a target and drawing into it (finished), reading it back, counting the picture.
+void BM_DrawOnly(benchmark::State& state) {
+  EatScreen& s = screen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  for (auto _ : state) {
+    whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(s.eat.get());
+    target->end();
+    glFinish();
+  }
+  whisk::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
+
+void BM_ReadBackOnly(benchmark::State& state) {
+  EatScreen& s = screen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
+  target->beginWithClear(0, 0, 0, 0);
+  target->drawNode(s.eat.get());
+  target->end();
+  glFinish();
+  for (auto _ : state) benchmark::DoNotOptimize(target->newImage());
+  whisk::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond);
+
+void BM_CountOnly(benchmark::State& state) {
+  EatScreen& s = screen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  whisk::RefPtr<whisk::RenderTexture> target;
+  whisk::Image image = drawAndRead({s.eat.get()}, {kWidth, kHeight}, target);
+  for (auto _ : state) benchmark::DoNotOptimize(countVisibleFoodPixels(image));
+}
+BENCHMARK(BM_CountOnly)->Unit(benchmark::kMillisecond);
+
+// The same work into a target made once, as the game's checkers keep theirs: what creation costs apart.
+void BM_MeasurementIntoAKeptTarget(benchmark::State& state) {
+  EatScreen& s = screen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
+  for (auto _ : state) {
+    target->beginWithClear(0, 0, 0, 0);
+    target->drawNode(s.eat.get());
+    target->end();
+    benchmark::DoNotOptimize(countVisibleFoodPixels(target->newImage()));
+  }
+  whisk::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_MeasurementIntoAKeptTarget)->Unit(benchmark::kMillisecond);
+
+// Creating (and dropping) a 1080 × 1920 target with its depth / stencil buffer.
+void BM_TargetCreationOnly(benchmark::State& state) {
+  if (!screen().ready()) return state.SkipWithError("no GL context");
+  for (auto _ : state) {
+    whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
+    glFinish();
+  }
+  whisk::AutoreleasePool::current().drain();
+}
+BENCHMARK(BM_TargetCreationOnly)->Unit(benchmark::kMillisecond);
+
+}  // namespace

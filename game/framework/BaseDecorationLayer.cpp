@@ -1,0 +1,111 @@
+#include "game/framework/BaseDecorationLayer.h"
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/scene2d/Sprite.h"
+#include "game/app/SoundPlayer.h"
+#include "game/framework/ActionHelper.h"
+#include "game/framework/StudioLayer.h"
+#include "game/framework/kds/MyBaseAdapter.h"
+#include "game/framework/kds/MyScollView.h"
+#include "game/platform/FilePathUtil.h"
+
+using namespace whisk;
+
+namespace {
+const char* const kClickSound = "sound/other/category_selection_1.mp3";
+}
+
+BaseDecorationLayer::~BaseDecorationLayer() = default;
+
+void BaseDecorationLayer::setItemStrip(KDS::MyScollView* strip) { itemStrip_ = strip; }
+
+void BaseDecorationLayer::setHighlight(Sprite* highlight) { highlight_ = highlight; }
+
+// --- entering --------------------------------------------------------------------------------------
+
+void BaseDecorationLayer::onEnterTransitionDidFinish() {
+  BaseStepLayer::onEnterTransitionDidFinish();
+  // The next button of a choosing screen waits still until the screen brings it in.
+  if (Node* next = studioLayer_ ? studioLayer_->getNodeByName("btn_next") : nullptr) next->stopAllActions();
+}
+
+// --- the strip -------------------------------------------------------------------------------------
+
+Vec2 BaseDecorationLayer::slideIn() const {
+  if (itemStrip_ && itemStrip_->getDirection() == ui::ScrollView::Direction::VERTICAL) return {0, -kSlideDistance};
+  return {kSlideDistance, 0};
+}
+
+KDS::MyBaseAdapter* BaseDecorationLayer::createAdapter(const std::string& category) {
+  const std::string folder = "icon_category/" + category;
+  std::vector<std::string> paths;
+  const int count = FilePathUtil::getFileNum(folder);
+  for (int i = 0; i < count; ++i) paths.push_back(folder + "/" + category + std::to_string(i) + ".png");
+  return KDS::MyBaseAdapter::create(paths);
+}
+
+void BaseDecorationLayer::creatIcon(unsigned int index) {
+  if (highlight_) highlight_->removeFromParent();
+  WHISK_ASSERT(index < categories_.size(), "creatIcon: the category index is out of range");
+  if (index >= categories_.size()) return;
+  currentCategory_ = categories_[index];
+  if (!itemStrip_) return;
+  KDS::MyBaseAdapter* adapter = createAdapter(currentCategory_);
+  if (!adapter) {
+    log("decoration step: no adapter for the category \"%s\"", currentCategory_.c_str());
+    return;
+  }
+  itemStrip_->changeAdapter(adapter);
+  Node* container = itemStrip_->getInnerContainer();
+  container->setPosition(container->getPosition() - slideIn());
+  adapter->setItemClick([this](KDS::EventSprite* item, unsigned int i, KDS::MyScollView* list) {
+    catagoreClick(item, i, list);
+  });
+}
+
+void BaseDecorationLayer::showCatagore() {
+  if (!studioLayer_) return;
+  studioLayer_->playAction(showIconAction_, [this] {
+    if (itemStrip_) {
+      RefPtr<KDS::MyScollView> strip = itemStrip_;
+      auto bounce = CallFunc::create([strip] {
+        for (const auto& item : strip->getItems()) item->runAction(ActionHelper::getScaleBtnAction());
+      });
+      itemStrip_->getInnerContainer()->runAction(Sequence::create(MoveBy::create(kSlideDuration, slideIn()), bounce));
+    }
+    showEnd();
+  });
+}
+
+void BaseDecorationLayer::hideCatagore() {
+  if (!studioLayer_) return;
+  studioLayer_->playAction(hideIconAction_, [this] { hideEnd(); });
+}
+
+// --- choosing --------------------------------------------------------------------------------------
+
+void BaseDecorationLayer::catagoreClick(KDS::EventSprite* item, unsigned int index, KDS::MyScollView* list) {
+  if (highlight_ && item) {
+    highlight_->removeFromParent();
+    const Size& size = item->getContentSize();
+    highlight_->setPosition(size.width * 0.5f, size.height * 0.5f);
+    item->addChild(highlight_.get(), -1);
+  }
+  SoundPlayer::getInstance()->playEffect(kClickSound);
+  freeClick(item, index, list);
+}
+
+// --- buttons and prompts ---------------------------------------------------------------------------
+
+void BaseDecorationLayer::touchEnd(ui::Widget* widget) {
+  if (widget->getName() == resetButtonName_) reset();
+}
+
+void BaseDecorationLayer::stopPrompt() {
+  BaseStepLayer::stopPrompt();
+  if (Node* down = studioLayer_ ? studioLayer_->getNodeByName("down") : nullptr) {
+    down->stopAllActions();
+    down->setVisible(false);
+  }
+}

@@ -1,0 +1,82 @@
+#include "game/framework/eat/CheckEatPercent.h"
+
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/scene/Node.h"
+#include "game/framework/eat/EatCount.h"
+
+namespace {
+constexpr const char* kCheckKey = "CheckEatPercent::checkSchedle";
+}
+
+CheckEatPercent* CheckEatPercent::create() { return whisk::createAutoreleased<CheckEatPercent>(); }
+
+CheckEatPercent::CheckEatPercent()
+    : renderSize_(whisk::Director::getInstance()->getVisibleSize()),
+      scheduler_(whisk::Director::getInstance()->getScheduler()) {}
+
+CheckEatPercent::~CheckEatPercent() { stopChecking(); }
+
+void CheckEatPercent::addCheckNode(whisk::Node* node) {
+  if (node) checkNodes_.emplace_back(node);
+}
+
+void CheckEatPercent::deletNode(int index) {
+  if (index < 0 || index >= int(checkNodes_.size())) return;
+  checkNodes_.erase(checkNodes_.begin() + index);
+}
+
+// --- scheduling ----------------------------------------------------------------------------------------
+
+bool CheckEatPercent::isChecking() const { return scheduler_->isScheduled(kCheckKey, this); }
+
+void CheckEatPercent::startChecking() {
+  if (isChecking()) return;
+  scheduler_->schedule([this](float dt) { checkSchedle(dt); }, this, checkPercent_, whisk::Scheduler::REPEAT_FOREVER,
+                       0.0f, false, kCheckKey);
+}
+
+void CheckEatPercent::stopChecking() {
+  if (isChecking()) scheduler_->unschedule(kCheckKey, this);
+}
+
+void CheckEatPercent::onEnter() {
+  Component::onEnter();
+  if (isEnabled()) startChecking();
+}
+
+void CheckEatPercent::onExit() {
+  Component::onExit();
+  stopChecking();
+}
+
+void CheckEatPercent::setEnabled(bool enabled) {
+  Component::setEnabled(enabled);
+  if (enabled) {
+    startChecking();
+  } else {
+    stopChecking();
+  }
+}
+
+// --- measuring -----------------------------------------------------------------------------------------
+
+int CheckEatPercent::calcute(const whisk::Image& image) const { return int(countVisibleFoodPixels(image)) + 1; }
+
+void CheckEatPercent::checkSchedle(float) {
+  if (!isEnabled() || checkNodes_.empty()) return;
+  std::vector<whisk::Node*> nodes;
+  for (auto& node : checkNodes_) nodes.push_back(node.get());
+  whisk::Image image = drawAndRead(nodes, renderSize_, measureTarget_);
+  if (image.empty()) return;  // no renderer: logged, nothing to compare
+  unsigned int count = unsigned(calcute(image));
+  if (initialCount_ == 0) {
+    initialCount_ = count == 0 ? 1 : count;
+    return;
+  }
+  currentCount_ = count;
+  if (percentCallback) {
+    auto report = percentCallback;
+    report(static_cast<float>(1.0 - double(currentCount_) / double(initialCount_)));
+  }
+}
