@@ -3,10 +3,12 @@
 #include "engine/host/ScreenNames.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/ChooseLayer.h"
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
 #include "game/screens/PlainScreens.h"
+#include "game/screens/SelectPage.h"
 
 namespace {
 
@@ -37,19 +39,8 @@ void registerScreens() {
   screen<LoadingLayer>("LoadingLayer");
   screen<HomeLayer>("HomeLayer");
   screen<ChoosePeople>("ChoosePeople");
-  plain<SelectPage>("SelectPage", {{"Layer1",
-                                    [] {
-                                      FoodData::setCakeType(CUPCAKE_NORMAL);
-                                      SceneFlow::replaceSlide("ChooseLayer");
-                                    }},
-                                   {"Layer2", [] {
-                                      FoodData::setCakeType(CUPCAKE_RAINBOW);
-                                      SceneFlow::replaceSlide("AddIngredients");
-                                    }}});
-  plain<ChooseLayer>("ChooseLayer", {{"Vanilla", [] {
-                                        FoodData::setFlavor("Vanilla");
-                                        SceneFlow::replaceSlide("AddIngredients");
-                                      }}});
+  screen<SelectPage>("SelectPage");
+  screen<ChooseLayer>("ChooseLayer");
   plain<AddIngredients>("AddIngredients", {slide("btn_next", "MixLayer")});
   plain<MixLayer>("MixLayer", {{"btn_next", [] {
                                   SceneFlow::replaceSlide(FoodData::getCakeType() == CUPCAKE_NORMAL ? "ChooseCup"

@@ -4,8 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class SelectPage : public PlainScreen {};
-class ChooseLayer : public PlainScreen {};
 class AddIngredients : public PlainScreen {};
 class MixLayer : public PlainScreen {};
 class ChooseCup : public PlainScreen {};

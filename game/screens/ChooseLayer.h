@@ -1,0 +1,46 @@
+// ChooseLayer: the flavour screen of a normal cupcake. The flavour jars jump onto the shelf one after
+// another while the voice asks for a flavour; touches stay off until the second jar has landed. The
+// chosen jar sets the flavour, the others leave the shelf to either side, and the chosen one comes to
+// the middle, grows and sparkles before the game moves on to adding the ingredients.
+#pragma once
+
+#include <vector>
+
+#include "game/framework/BaseStepLayer.h"
+
+class ChooseLayer : public BaseStepLayer {
+ public:
+  static constexpr const char* kScene = "ChooseLayer.csb";
+  static constexpr const char* kVoice = "sound/Voice Over/choose a flavor.mp3";
+  static constexpr const char* kFlySound = "sound/general/ingredients_fly_in.mp3";
+  static constexpr int kShownItems = 4;
+  static constexpr int kMoreGameZOrder = 15;
+  static constexpr float kStartDelay = 0.6f;
+  static constexpr float kItemInterval = 0.4f;
+  static constexpr float kJumpSeconds = 0.5f;
+  static constexpr float kFadeSeconds = 0.2f;
+  static constexpr float kSlideSecondsPerUnit = 0.0007f;
+  static constexpr float kLeaveSeconds = 0.6f;
+  static constexpr float kCentreSeconds = 0.7f;
+  static constexpr float kChosenScale = 1.2f;
+  static constexpr float kCelebrationSeconds = 1.5f;
+
+  static ChooseLayer* create();
+  bool init() override;
+
+  // --- the jars fly in
+  void onEnterTransitionDidFinish() override;
+
+  // --- the choice
+  void touchEnd(whisk::ui::Widget* widget) override;
+
+  const std::vector<whisk::Node*>& getItems() const { return items_; }
+
+ private:
+  void flyIn(int index);
+  void removeDecorations(whisk::ui::Widget* widget);
+  void sendAway(whisk::Node* chosen);
+
+  std::vector<whisk::Node*> items_;  // the shown jars, children of the studio layer's tree
+  bool itemsFlown_ = false;
+};

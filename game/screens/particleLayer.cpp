@@ -1,0 +1,18 @@
+#include "game/screens/particleLayer.h"
+
+#include <cstdlib>
+
+#include "game/app/SoundPlayer.h"
+#include "game/framework/StudioLayer.h"
+
+particleLayer* particleLayer::create() { return whisk::createAutoreleased<particleLayer>(); }
+
+bool particleLayer::init() {
+  if (!BaseStepLayer::init()) return false;
+  studioLayer_ = StudioLayer::create(kScene);
+  if (!studioLayer_) return false;
+  addChild(studioLayer_);
+  studioLayer_->playNodeSound("particle");
+  SoundPlayer::getInstance()->playEffect(kPraise[lrand48() % 3]);
+  return true;
+}
