@@ -19,6 +19,7 @@
 #include "game/framework/StudioLayer.h"
 #include "game/platform/SSCMoreGameButton.h"
 #include "game/platform/SSCMoreGameManager.h"
+#include "game/screens/GamePeopleLayer.h"
 #include "game/screens/particleLayer.h"
 
 using namespace whisk;
@@ -80,6 +81,11 @@ void ChooseLayer::onEnterTransitionDidFinish() {
   BaseStepLayer::onEnterTransitionDidFinish();
   if (itemsFlown_) return;
   itemsFlown_ = true;
+  // The customers watch from behind the shelf.
+  if (Node* options = studioLayer_->getNodeByName("optionLayer")) {
+    customers_ = GamePeopleLayer::create();
+    if (customers_) options->addChild(customers_, -1);
+  }
   setTouchInput(false);
   ActionHelper::delayFunc(kStartDelay, this, [this] {
     SoundPlayer::getInstance()->playEffect(kVoice);
@@ -133,6 +139,7 @@ void ChooseLayer::touchEnd(ui::Widget* widget) {
 
   widget->setTouchEnabled(false);
   CocosHelper::reAddNode(widget, this);
+  if (customers_) customers_->happyAnimal();
 
   Size size = getContentSize();
   widget->runAction(MoveTo::create(kCentreSeconds, {size.width / 2, size.height / 2}));

@@ -8,6 +8,8 @@
 
 #include "game/framework/BaseStepLayer.h"
 
+class GamePeopleLayer;
+
 class ChooseLayer : public BaseStepLayer {
  public:
   static constexpr const char* kScene = "ChooseLayer.csb";
@@ -43,4 +45,5 @@ class ChooseLayer : public BaseStepLayer {
 
   std::vector<whisk::Node*> items_;  // the shown jars, children of the studio layer's tree
   bool itemsFlown_ = false;
+  GamePeopleLayer* customers_ = nullptr;  // a child of "optionLayer", made on the first entry
 };

@@ -5,6 +5,7 @@
 #include "game/app/FoodData.h"
 #include "game/framework/StudioLayer.h"
 #include "game/screens/ChooseLayer.h"
+#include "game/screens/GamePeopleLayer.h"
 #include "game/screens/particleLayer.h"
 #include "tests/game/screens/HomeFlowTest.h"
 
@@ -96,6 +97,23 @@ TEST_F(ChooseLayerTest, VanillaIsChosenTheOthersLeaveAndTheJarIsCelebratedBefore
   EXPECT_EQ(SceneFlow::currentScreen(), "AddIngredients");
   runSeconds(SceneFlow::kSlideSeconds + 0.1f);
   EXPECT_TRUE(touchOn()) << "the next screen is not left deaf";
+}
+
+TEST_F(ChooseLayerTest, TheCustomersWatchFromBehindTheShelfAndCheerTheChoice) {
+  ChooseLayer* layer = showChooseLayer();
+  Node* options = node(layer, "optionLayer");
+  ASSERT_NE(options, nullptr);
+  GamePeopleLayer* customers = nullptr;
+  for (Node* child : options->getChildren()) {
+    if (auto* found = dynamic_cast<GamePeopleLayer*>(child)) customers = found;
+  }
+  ASSERT_NE(customers, nullptr) << "made on the first entry";
+  EXPECT_EQ(customers->getLocalZOrder(), -1);
+  EXPECT_NE(customers->getCurrentModel(), nullptr) << "the chef is there";
+  EXPECT_EQ(customers->getOtherModel(), nullptr);
+  runSeconds(kItemOneLands + 0.6f);
+  tap(node(layer, "Vanilla"));
+  EXPECT_NE(customers->getOtherModel(), nullptr) << "the choice brings a customer to cheer";
 }
 
 TEST_F(ChooseLayerTest, TheLeftmostJarChosenKeepsTheShelfAndSendsEveryOtherJarRight) {
