@@ -17,6 +17,9 @@
 using namespace whisk;
 
 const Vec2 GamePeopleLayer::kChefPlace{488.49f, 637.03f};
+// Our children are drawn for the choosing screen's big stage; over a step they stand smaller, so that a
+// whole child fits between the stand points and the top of the screen.
+constexpr float kOverlayScale = 0.7f;
 const Vec2 GamePeopleLayer::kOtherHappyPlace{200, 637.03f};
 const Vec2 GamePeopleLayer::kOtherDefaultPlace{120, 637.03f};
 
@@ -56,6 +59,7 @@ void GamePeopleLayer::onEnterTransitionDidFinish() {
       chef_->changeFace(face->getSpriteFrame());
     }
     chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
+    chef_->setScale(kOverlayScale);
     addChild(chef_);
     chef_->showFromOut(kChefPlace, kWalkSeconds, ActionHelper::kShowFromRight);
   } else {
@@ -123,7 +127,7 @@ void GamePeopleLayer::createotherModel() {
   int person = (chefPerson + 1 + static_cast<int>(lrand48() % 3)) % 4;
   other_ = LQ_Model::createModel(person, -1);
   if (!other_) return;
-  other_->setScale(-1, 1);
+  other_->setScale(-kOverlayScale, kOverlayScale);  // mirrored: it faces the chef
   other_->setEnable(false);
   addChild(other_);
 }
