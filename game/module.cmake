@@ -27,10 +27,11 @@ file(GLOB E2E_SCRIPTS CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/e2e/*.script)
 foreach(script ${E2E_SCRIPTS})
   get_filename_component(name ${script} NAME_WE)
   set(out ${CMAKE_BINARY_DIR}/e2e/${name})
+  # Each run starts from a fresh writable folder, as a first launch does (the settings store and photos
+  # of an earlier run must not leak into this one).
   add_test(NAME e2e.${name}
-           COMMAND ${CMAKE_COMMAND} -E env SDL_AUDIODRIVER=dummy
-                   $<TARGET_FILE:frosting-fair> --headless --script ${script} --log ${out}/events.jsonl
-                   --shots ${out}/shots --data ${out}/data)
+           COMMAND sh -c "rm -rf '${out}' && exec env SDL_AUDIODRIVER=dummy \"$0\" --headless --script '${script}' --log '${out}/events.jsonl' --shots '${out}/shots' --data '${out}/data'"
+                   $<TARGET_FILE:frosting-fair>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e)
 endforeach()
 
