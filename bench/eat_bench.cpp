@@ -25,9 +25,11 @@ namespace {
 constexpr int kWidth = 1080;
 constexpr int kHeight = 1920;
 
-// The engine on a GL context, a 1080 × 1920 design screen, and a full-screen food with bites.
+// The engine on a GL context, a design screen of width × height units (one pixel each in the off-screen
+// picture), and a food covering it with bites.
 struct EatScreen {
-  EatScreen() {
+  EatScreen(int width, int height) {
+    const int kWidth = width, kHeight = height;
     if (!whisk::testing::makeTestContextCurrent()) return;
     sceneRenderer = whisk::SceneRenderer::create();
     if (!sceneRenderer) return;
@@ -77,8 +79,18 @@ struct EatScreen {
   whisk::RefPtr<CheckEatPercent> check;
 };
 
+// Design units equal to the frame's pixels: the hardest case, every pixel of the phone measured.
 EatScreen& screen() {
-  static EatScreen s;
+  static EatScreen s(kWidth, kHeight);
+  return s;
+}
+
+// As the game lays a 1080 × 1920 frame out: the visible area is 640 × 1138 design units
+// (CMVisibleRect), and the check's picture is the visible size.
+constexpr int kGameWidth = 640;
+constexpr int kGameHeight = 1138;
+EatScreen& gameScreen() {
+  static EatScreen s(kGameWidth, kGameHeight);
   return s;
 }
 
@@ -90,6 +102,15 @@ void BM_CheckEatPercentMeasurement(benchmark::State& state) {
   state.counters["visible"] = s.check->getCurrentCount();
 }
 BENCHMARK(BM_CheckEatPercentMeasurement)->Unit(benchmark::kMillisecond);
+
+void BM_CheckEatPercentMeasurementGameLayout(benchmark::State& state) {
+  EatScreen& s = gameScreen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  s.check->checkSchedle(0);
+  for (auto _ : state) s.check->checkSchedle(0);
+  state.counters["visible"] = s.check->getCurrentCount();
+}
+BENCHMARK(BM_CheckEatPercentMeasurementGameLayout)->Unit(benchmark::kMillisecond);
 
 // The parts: creating a target and drawing into it (finished), reading it back, counting the picture.
 void BM_DrawOnly(benchmark::State& state) {
