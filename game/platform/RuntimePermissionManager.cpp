@@ -12,6 +12,21 @@ void RuntimePermissionManager::requestRuntimePermissions(int requestCode, uint64
   host->requestPermissions(requestCode, permissionMask);
 }
 
+void RuntimePermissionManager::requestPhotoPermission(std::function<void(int, bool)> answer) {
+  onPermissionResult = std::move(answer);
+  requestRuntimePermissions(kPhotoRequestCode, kPhotoPermissionMask);
+}
+
+bool RuntimePermissionManager::photoPermissionGranted(int requestCode, bool granted) {
+  if (requestCode != kPhotoRequestCode) return false;
+  if (granted) {
+    whisk::log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
+  } else {
+    whisk::log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
+  }
+  return granted;
+}
+
 int RuntimePermissionManager::waitingRequests(int requestCode) const {
   auto it = waiting_.find(requestCode);
   return it == waiting_.end() ? 0 : it->second;

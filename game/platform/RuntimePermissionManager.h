@@ -17,6 +17,15 @@ class RuntimePermissionManager : public SingleInstance<RuntimePermissionManager>
   std::function<void(int requestCode, bool granted)> onPermissionResult;
 
   void requestRuntimePermissions(int requestCode, uint64_t permissionMask);
+
+  // The permission every people screen asks before it opens the camera or the album.
+  static constexpr int kPhotoRequestCode = 1;
+  static constexpr uint64_t kPhotoPermissionMask = 0x800004;  // 8388612
+  // Sets the answer call-back and asks for the photo permission.
+  void requestPhotoPermission(std::function<void(int requestCode, bool granted)> answer);
+  // What a screen's answer handler does first: ignores other request codes, logs the answer's line, and
+  // says whether the camera may open.
+  static bool photoPermissionGranted(int requestCode, bool granted);
   // The number of requests with this code still waiting for their answer.
   int waitingRequests(int requestCode) const;
   // Forgets the waiting requests (a new host was installed; tests).

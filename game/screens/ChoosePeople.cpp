@@ -327,21 +327,16 @@ void ChoosePeople::touchEnd(ui::Widget* widget) {
     enablePeople(false);
     SceneFlow::replaceSlide("SelectPage");
   } else if (name == "faceTouch") {
-    RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
     askedPermission_ = true;
-    permissions->onPermissionResult = [this](int code, bool granted) { onPermissionGrantedResult(code, granted); };
-    permissions->requestRuntimePermissions(kPermissionRequest, kPermissionMask);
+    RuntimePermissionManager::getInstance()->requestPhotoPermission(
+        [this](int code, bool granted) { onPermissionGrantedResult(code, granted); });
   }
 }
 
 void ChoosePeople::onPermissionGrantedResult(int requestCode, bool granted) {
-  if (requestCode != kPermissionRequest) return;
-  if (granted) {
-    // Opened from the next frame, on the UI thread, whatever thread answered.
+  // Opened from the next frame, on the UI thread, whatever thread answered.
+  if (RuntimePermissionManager::photoPermissionGranted(requestCode, granted)) {
     ActionHelper::delayFunc(0, this, [this] { openCamera(); });
-    log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
-  } else {
-    log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
   }
 }
 

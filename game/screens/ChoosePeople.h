@@ -17,8 +17,6 @@ class ChoosePeople : public BaseStepLayer {
  public:
   static constexpr const char* kScene = "ChoosePeople.csb";
   static constexpr const char* kFingerPromptKey = "fingerPrompt";
-  static constexpr int kPermissionRequest = 1;
-  static constexpr uint64_t kPermissionMask = 0x800004;
   // Where the children stand, as fractions of the stage's size.
   static const whisk::Vec2 kChefPlace;
   static const whisk::Vec2 kBackRow[3];

@@ -141,19 +141,15 @@ void GamePeopleLayer::showOtherWithDefault() {
 
 void GamePeopleLayer::faceTouched(LQ_Model* model) {
   photoPeople_ = model;
-  RuntimePermissionManager* permissions = RuntimePermissionManager::getInstance();
   askedPermission_ = true;
-  permissions->onPermissionResult = [this](int code, bool granted) { onPermissionGrantedResult(code, granted); };
-  permissions->requestRuntimePermissions(kPermissionRequest, kPermissionMask);
+  RuntimePermissionManager::getInstance()->requestPhotoPermission(
+      [this](int code, bool granted) { onPermissionGrantedResult(code, granted); });
 }
 
 void GamePeopleLayer::onPermissionGrantedResult(int requestCode, bool granted) {
-  if (requestCode != kPermissionRequest) return;
-  if (granted) {
+  // Opened from the next frame, on the UI thread, whatever thread answered.
+  if (RuntimePermissionManager::photoPermissionGranted(requestCode, granted)) {
     ActionHelper::delayFunc(0, this, [this] { openCamera(); });
-    log("-------->anroid runtime permisson was granted,requestcode = %d", requestCode);
-  } else {
-    log("-------->anroid runtime permisson was not  granted,requestcode = %d", requestCode);
   }
 }
 

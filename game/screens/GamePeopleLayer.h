@@ -15,8 +15,6 @@ class LQ_Model;
 
 class GamePeopleLayer : public BaseStepLayer {
  public:
-  static constexpr int kPermissionRequest = 1;
-  static constexpr uint64_t kPermissionMask = 0x800004;
   static constexpr const char* kHeartParticle = "particles/heartParticle.plist";
   static const whisk::Vec2 kChefPlace;
   static const whisk::Vec2 kOtherHappyPlace;
