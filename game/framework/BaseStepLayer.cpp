@@ -46,6 +46,14 @@ bool BaseStepLayer::init() {
   return true;
 }
 
+bool BaseStepLayer::loadStudioLayer(const std::string& file) {
+  studioLayer_ = StudioLayer::create(file);
+  if (!studioLayer_) return false;
+  addChild(studioLayer_);
+  if (Node* finger = studioLayer_->getNodeByName("finger")) finger_ = finger;
+  return true;
+}
+
 bool BaseStepLayer::onBack() { return keyBack ? keyBack() : false; }
 
 void BaseStepLayer::stopPrompt() {

@@ -41,6 +41,10 @@ class BaseStepLayer : public whisk::Layer {
   void onEnterTransitionDidFinish() override;
 
  protected:
+  // Makes the screen's studio layer from its editor file, adds it, and takes the file's "finger" as the
+  // hint hand (the base's own hidden hand stays hidden). False when the layer cannot be made.
+  bool loadStudioLayer(const std::string& file);
+
   StudioLayer* studioLayer_ = nullptr;  // a child, made by the screen
   whisk::Node* finger_ = nullptr;
   int loopSoundId_ = -1;  // an effect playing in a loop, stopped with the screen

@@ -40,10 +40,7 @@ ChooseLayer* ChooseLayer::create() { return createAutoreleased<ChooseLayer>(); }
 
 bool ChooseLayer::init() {
   if (!BaseStepLayer::init()) return false;
-  studioLayer_ = StudioLayer::create(kScene);
-  if (!studioLayer_) return false;
-  addChild(studioLayer_);
-  if (Node* finger = studioLayer_->getNodeByName("finger")) finger_ = finger;
+  if (!loadStudioLayer(kScene)) return false;
   if (auto* shelf = dynamic_cast<ui::ScrollView*>(studioLayer_->getNodeByName("ScrollView"))) {
     shelf->setScrollBarOpacity(0);
   }

@@ -68,13 +68,7 @@ ChoosePeople* ChoosePeople::create() { return createAutoreleased<ChoosePeople>()
 
 bool ChoosePeople::init() {
   if (!BaseStepLayer::init()) return false;
-  studioLayer_ = StudioLayer::create(kScene);
-  if (!studioLayer_) return false;
-  addChild(studioLayer_);
-  if (Node* finger = studioLayer_->getNodeByName("finger")) {
-    if (finger_) finger_->removeFromParent();  // the base's own hidden hand gives way to the scene's
-    finger_ = finger;
-  }
+  if (!loadStudioLayer(kScene)) return false;
   optionLayer_ = studioLayer_->getNodeByName("optionLayer");
   if (!optionLayer_) {
     log("ChoosePeople: %s has no \"optionLayer\"", kScene);

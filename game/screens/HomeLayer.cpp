@@ -58,9 +58,7 @@ bool HomeLayer::init() {
   nextClassName_ = "ChooseFoodLayer";
   firstEntry_ = true;
 
-  studioLayer_ = StudioLayer::create(kScene);
-  if (!studioLayer_) return false;
-  addChild(studioLayer_);
+  if (!loadStudioLayer(kScene)) return false;
   if (Node* girl = studioLayer_->getNodeByName("girl")) {
     girlPlace_ = girl->getPosition();
     girl->setVisible(false);

@@ -54,10 +54,7 @@ SelectPage* SelectPage::create() { return createAutoreleased<SelectPage>(); }
 
 bool SelectPage::init() {
   if (!BaseStepLayer::init()) return false;
-  studioLayer_ = StudioLayer::create(kScene);
-  if (!studioLayer_) return false;
-  addChild(studioLayer_);
-  if (Node* finger = studioLayer_->getNodeByName("finger")) finger_ = finger;
+  if (!loadStudioLayer(kScene)) return false;
   if (Node* girl = studioLayer_->getNodeByName("girl")) {
     chefPlace_ = girl->getPosition();
     chefPlaceKnown_ = true;

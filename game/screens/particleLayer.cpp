@@ -9,9 +9,7 @@ particleLayer* particleLayer::create() { return whisk::createAutoreleased<partic
 
 bool particleLayer::init() {
   if (!BaseStepLayer::init()) return false;
-  studioLayer_ = StudioLayer::create(kScene);
-  if (!studioLayer_) return false;
-  addChild(studioLayer_);
+  if (!loadStudioLayer(kScene)) return false;
   studioLayer_->playNodeSound("particle");
   SoundPlayer::getInstance()->playEffect(kPraise[lrand48() % 3]);
   return true;

@@ -38,10 +38,7 @@ class FixtureScreen : public BaseStepLayer {
   static FixtureScreen* create() { return whisk::createAutoreleased<FixtureScreen>(); }
   bool init() override {
     if (!BaseStepLayer::init()) return false;
-    studioLayer_ = StudioLayer::create("fixture/screen.csb");
-    addChild(studioLayer_);
-    finger_ = studioLayer_->getNodeByName("finger");
-    return true;
+    return loadStudioLayer("fixture/screen.csb");
   }
   void touchEnd(ui::Widget* widget) override { reached.push_back(widget->getName()); }
   std::vector<std::string> reached;
