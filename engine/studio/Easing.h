@@ -1,4 +1,5 @@
 // Easing curves of the editor's key frames and the armature movements: progress 0..1 in, eased out.
+// The curves are the action library's (engine/actions/Easing.h); this maps the files' names onto them.
 // Names are the ones scene and armature files write ("linear", "sineOut", "backOut", ...).
 #pragma once
 
