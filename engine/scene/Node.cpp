@@ -114,10 +114,10 @@ void Node::removeChild(Node* child, bool cleanup) {
     log("Node::removeChild: the node is not a child of this node");
     return;
   }
-  detachChild(child, static_cast<size_t>(it - children_.begin()), cleanup);
+  detachChild(child, cleanup);
 }
 
-void Node::detachChild(Node* child, size_t index, bool cleanup) {
+void Node::detachChild(Node* child, bool cleanup) {
   RefPtr<Node> keep(child);  // exit hooks may drop the last other reference
   if (running_) {
     child->onExitTransitionDidStart();
@@ -126,9 +126,7 @@ void Node::detachChild(Node* child, size_t index, bool cleanup) {
   if (cleanup) child->cleanup();
   // A hook may already have removed the child; detach it only if it is still ours.
   if (child->parent_ != this) return;
-  auto it = std::find(children_.begin(), children_.end(), child);
-  (void)index;
-  children_.erase(it);
+  children_.erase(std::find(children_.begin(), children_.end(), child));
   child->parent_ = nullptr;
   child->release();
   bumpSceneGraphRevision();

@@ -234,7 +234,7 @@ class Node : public Ref {
 
  private:
   void insertChild(Node* child, int localZOrder, int tag, const std::string& name, bool setName);
-  void detachChild(Node* child, size_t index, bool cleanup);
+  void detachChild(Node* child, bool cleanup);
   void refreshDisplayedOpacity();
   void refreshDisplayedColor();
   // Calls `fn` for each child present when the walk began that is still a child when its turn comes.

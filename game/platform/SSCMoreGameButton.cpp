@@ -10,6 +10,7 @@
 #include "engine/render/Texture2D.h"
 #include "engine/resources/FileUtils.h"
 #include "game/platform/SSCInternalLibManager.h"
+#include "game/platform/SSCMoreGameManager.h"
 
 namespace {
 constexpr float kRightMargin = 18;
@@ -88,4 +89,19 @@ void SSCMoreGameButton::showButton(whisk::Node* parent, bool roomForBanner) {
   if (!parent) return;
   setPosition(cornerPosition(parent->getContentSize().width, roomForBanner, currentScreen()));
   if (!getParent()) parent->addChild(this, kCornerZOrder);
+}
+
+SSCMoreGameButton* SSCMoreGameButton::addBelowHome(whisk::Node* screen, whisk::Node* home, int z) {
+  SSCMoreGameButton* more = create(true);
+  if (!more || !screen) return nullptr;
+  more->setName("moreGames");
+  if (home) {
+    whisk::Vec2 homeWorld = home->convertToWorldSpaceAR({0, 0});
+    float homeHeight = home->getContentSize().height * home->getScaleY();
+    whisk::Vec2 world(homeWorld.x, homeWorld.y - homeHeight / 2 - 10 - getSmallButtonSize().height / 2);
+    more->setPosition(screen->convertToNodeSpace(world));
+  }
+  more->clickCall = [](SSCMoreGameButton*) { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); };
+  screen->addChild(more, z);
+  return more;
 }

@@ -31,6 +31,10 @@ class SSCMoreGameButton : public whisk::Sprite {
   static whisk::Size getButtonSize() { return {103, 142}; }
   static whisk::Size getSmallButtonSize() { return {90, 96}; }
 
+  // The step screens' small button, named "moreGames": added to `screen` at `z` just under its home button
+  // (when there is one), opening the more-games panel when pressed.
+  static SSCMoreGameButton* addBelowHome(whisk::Node* screen, whisk::Node* home, int z);
+
   // Puts the button in the parent's bottom-right corner, above the banner when there must be room for
   // it, and adds it to the parent at z-order 9999 when it has no parent yet.
   void showButton(whisk::Node* parent, bool roomForBanner);

@@ -18,7 +18,6 @@
 #include "game/framework/CocosHelper.h"
 #include "game/framework/StudioLayer.h"
 #include "game/platform/SSCMoreGameButton.h"
-#include "game/platform/SSCMoreGameManager.h"
 #include "game/screens/GamePeopleLayer.h"
 #include "game/screens/particleLayer.h"
 
@@ -58,17 +57,7 @@ bool ChooseLayer::init() {
   }
 
   // The small more-games button sits just under the home button.
-  if (Node* home = studioLayer_->getNodeByName("btn_home")) {
-    SSCMoreGameButton* more = SSCMoreGameButton::create(true);
-    Vec2 homeWorld = home->convertToWorldSpaceAR({0, 0});
-    float homeHeight = home->getContentSize().height * home->getScaleY();
-    Vec2 world(homeWorld.x,
-               homeWorld.y - homeHeight / 2 - 10 - SSCMoreGameButton::getSmallButtonSize().height / 2);
-    more->setName("moreGames");
-    more->setPosition(convertToNodeSpace(world));
-    more->clickCall = [](SSCMoreGameButton*) { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); };
-    addChild(more, kMoreGameZOrder);
-  }
+  if (Node* home = studioLayer_->getNodeByName("btn_home")) SSCMoreGameButton::addBelowHome(this, home, kMoreGameZOrder);
   return true;
 }
 

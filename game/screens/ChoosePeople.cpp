@@ -20,7 +20,6 @@
 #include "game/platform/Analytics.h"
 #include "game/platform/RuntimePermissionManager.h"
 #include "game/platform/SSCMoreGameButton.h"
-#include "game/platform/SSCMoreGameManager.h"
 
 using namespace whisk;
 
@@ -76,15 +75,7 @@ bool ChoosePeople::init() {
   }
   chosen_ = nullptr;
 
-  SSCMoreGameButton* more = SSCMoreGameButton::create(true);
-  more->setName("moreGames");
-  if (Node* home = studioLayer_->getNodeByName("btn_home")) {
-    Vec2 at = convertToNodeSpace(home->convertToWorldSpace(home->getAnchorPointInPoints()));
-    float homeHeight = home->getContentSize().height * home->getScaleY();
-    more->setPosition(at.x, at.y - 0.5f * homeHeight - 10 - 0.5f * SSCMoreGameButton::getSmallButtonSize().height);
-  }
-  more->clickCall = [](SSCMoreGameButton*) { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); };
-  addChild(more, kMoreGamesZOrder);
+  SSCMoreGameButton::addBelowHome(this, studioLayer_->getNodeByName("btn_home"), kMoreGamesZOrder);
   return true;
 }
 

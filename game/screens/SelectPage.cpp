@@ -18,7 +18,6 @@
 #include "game/framework/StudioLayer.h"
 #include "game/platform/Analytics.h"
 #include "game/platform/SSCMoreGameButton.h"
-#include "game/platform/SSCMoreGameManager.h"
 
 using namespace whisk;
 
@@ -63,17 +62,7 @@ bool SelectPage::init() {
   setCardsTouchable(false);
 
   // The small more-games button sits just under the home button.
-  if (Node* home = studioLayer_->getNodeByName("btn_home")) {
-    SSCMoreGameButton* more = SSCMoreGameButton::create(true);
-    Vec2 homeWorld = home->convertToWorldSpaceAR({0, 0});
-    float homeHeight = home->getContentSize().height * home->getScaleY();
-    Vec2 world(homeWorld.x,
-               homeWorld.y - homeHeight / 2 - 10 - SSCMoreGameButton::getSmallButtonSize().height / 2);
-    more->setName("moreGames");
-    more->setPosition(convertToNodeSpace(world));
-    more->clickCall = [](SSCMoreGameButton*) { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); };
-    addChild(more, kMoreGameZOrder);
-  }
+  if (Node* home = studioLayer_->getNodeByName("btn_home")) SSCMoreGameButton::addBelowHome(this, home, kMoreGameZOrder);
   return true;
 }
 
