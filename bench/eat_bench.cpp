@@ -112,12 +112,12 @@ void BM_CheckEatPercentMeasurementGameLayout(benchmark::State& state) {
 }
 BENCHMARK(BM_CheckEatPercentMeasurementGameLayout)->Unit(benchmark::kMillisecond);
 
-// The parts: creating a target and drawing into it (finished), reading it back, counting the picture.
-void BM_DrawOnly(benchmark::State& state) {
+// The parts: drawing into the kept target (finished), reading it back into a kept picture, counting.
+void BM_DrawIntoKeptTarget(benchmark::State& state) {
   EatScreen& s = screen();
   if (!s.ready()) return state.SkipWithError("no GL context");
+  whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
   for (auto _ : state) {
-    whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
     target->beginWithClear(0, 0, 0, 0);
     target->drawNode(s.eat.get());
     target->end();
@@ -125,7 +125,7 @@ void BM_DrawOnly(benchmark::State& state) {
   }
   whisk::AutoreleasePool::current().drain();
 }
-BENCHMARK(BM_DrawOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DrawIntoKeptTarget)->Unit(benchmark::kMillisecond);
 
 void BM_ReadBackOnly(benchmark::State& state) {
   EatScreen& s = screen();
@@ -135,7 +135,8 @@ void BM_ReadBackOnly(benchmark::State& state) {
   target->drawNode(s.eat.get());
   target->end();
   glFinish();
-  for (auto _ : state) benchmark::DoNotOptimize(target->newImage());
+  whisk::Image picture;
+  for (auto _ : state) benchmark::DoNotOptimize(target->readImage(picture));
   whisk::AutoreleasePool::current().drain();
 }
 BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond);
@@ -143,26 +144,11 @@ BENCHMARK(BM_ReadBackOnly)->Unit(benchmark::kMillisecond);
 void BM_CountOnly(benchmark::State& state) {
   EatScreen& s = screen();
   if (!s.ready()) return state.SkipWithError("no GL context");
-  whisk::RefPtr<whisk::RenderTexture> target;
-  whisk::Image image = drawAndRead({s.eat.get()}, {kWidth, kHeight}, target);
-  for (auto _ : state) benchmark::DoNotOptimize(countVisibleFoodPixels(image));
+  FoodPictureReader reader;
+  reader.drawAndRead({s.eat.get()}, {kWidth, kHeight});
+  for (auto _ : state) benchmark::DoNotOptimize(countVisibleFoodPixels(reader.picture()));
 }
 BENCHMARK(BM_CountOnly)->Unit(benchmark::kMillisecond);
-
-// The same work into a target made once, as the game's checkers keep theirs: what creation costs apart.
-void BM_MeasurementIntoAKeptTarget(benchmark::State& state) {
-  EatScreen& s = screen();
-  if (!s.ready()) return state.SkipWithError("no GL context");
-  whisk::RefPtr<whisk::RenderTexture> target(whisk::RenderTexture::create(kWidth, kHeight));
-  for (auto _ : state) {
-    target->beginWithClear(0, 0, 0, 0);
-    target->drawNode(s.eat.get());
-    target->end();
-    benchmark::DoNotOptimize(countVisibleFoodPixels(target->newImage()));
-  }
-  whisk::AutoreleasePool::current().drain();
-}
-BENCHMARK(BM_MeasurementIntoAKeptTarget)->Unit(benchmark::kMillisecond);
 
 // Creating (and dropping) a 1080 × 1920 target with its depth / stencil buffer.
 void BM_TargetCreationOnly(benchmark::State& state) {

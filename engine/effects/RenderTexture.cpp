@@ -59,17 +59,26 @@ void RenderTexture::clear(float r, float g, float b, float a) {
 // --- results ----------------------------------------------------------------------------------------
 
 Image RenderTexture::newImage() {
+  Image image;
+  readImage(image);
+  return image;
+}
+
+bool RenderTexture::readImage(Image& image) {
+  PixelImage pixels;
+  pixels.pixels = image.releasePixels();
   SceneRenderer* sceneRenderer = SceneRenderer::current();
   Renderer* renderer = drawing_ ? drawing_ : sceneRenderer ? &sceneRenderer->renderer() : nullptr;
   if (!renderer) {
     log("RenderTexture::newImage: no scene renderer is current, so the picture cannot be read");
-    return {};
+    return false;
   }
   // Pushed again even between begin and end: another target may have been pushed on top meanwhile.
   renderer->pushRenderTarget(target_.get());
-  PixelImage pixels = renderer->readPixels();
+  renderer->readPixels(pixels);
   renderer->popRenderTarget();
-  return Image(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::Premultiplied);
+  image = Image(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::Premultiplied);
+  return true;
 }
 
 bool RenderTexture::saveToFile(const std::string& name, bool withAlpha, const SaveCallback& callback) {

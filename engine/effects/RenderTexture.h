@@ -45,6 +45,9 @@ class RenderTexture : public Node {
   // --- results --------------------------------------------------------------------------------------
   // The picture, upright (top row first), premultiplied; empty (logged) without a renderer.
   Image newImage();
+  // newImage() into `image`, reusing its storage (a check repeated every few seconds allocates nothing).
+  // False (logged) without a renderer; `image` is then empty.
+  bool readImage(Image& image);
   using SaveCallback = std::function<void(RenderTexture* texture, const std::string& fullPath)>;
   // Writes a PNG (the name must end in ".png"; relative names go to the writable directory) through
   // FileUtils, so the write observer hears of it. The call-back runs once the file is written, before

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
+#include "engine/resources/Image.h"
 
 namespace whisk {
 
@@ -264,20 +265,22 @@ void Renderer::popRenderTarget() {
 }
 
 PixelImage Renderer::readPixels() {
+  PixelImage image;
+  readPixels(image);
+  return image;
+}
+
+void Renderer::readPixels(PixelImage& image) {
   flush();
   const Target& current = targets_.back();
-  PixelImage image;
   image.width = current.pixelsWide;
   image.height = current.pixelsHigh;
   size_t rowBytes = size_t(image.width) * 4;
-  std::vector<uint8_t> bottomUp(rowBytes * size_t(image.height));
+  image.pixels.resize(rowBytes * size_t(image.height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, bottomUp.data());
+  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   // GL reads the bottom row first; pictures are stored top row first.
-  image.pixels.resize(bottomUp.size());
-  for (int y = 0; y < image.height; ++y)
-    std::memcpy(&image.pixels[size_t(y) * rowBytes], &bottomUp[size_t(image.height - 1 - y) * rowBytes], rowBytes);
-  return image;
+  flipRows(image.pixels.data(), rowBytes, image.height);
 }
 
 // --- stencil clipping

@@ -101,6 +101,8 @@ class Renderer {
   RenderTarget* currentRenderTarget() const { return targets_.back().target.get(); }
   // Reads the whole current target (or the screen) after drawing what is pending.
   PixelImage readPixels();
+  // The same into `image`, reusing its storage: a read repeated at one size allocates nothing.
+  void readPixels(PixelImage& image);
 
   // --- stencil clipping
   // 1. beginStencilLayer(): what is drawn next marks the layer (colour writes off; use the alpha-test

@@ -45,16 +45,23 @@ Image::Image(int width, int height, std::vector<uint8_t> rgba, Alpha alpha)
   if (!consistent) *this = Image();
 }
 
-void Image::flipVertical() {
-  size_t rowBytes = static_cast<size_t>(width_) * 4;
+void flipRows(uint8_t* pixels, size_t rowBytes, int height) {
   std::vector<uint8_t> row(rowBytes);
-  for (int top = 0, bottom = height_ - 1; top < bottom; ++top, --bottom) {
-    uint8_t* a = pixels_.data() + top * rowBytes;
-    uint8_t* b = pixels_.data() + bottom * rowBytes;
+  for (int top = 0, bottom = height - 1; top < bottom; ++top, --bottom) {
+    uint8_t* a = pixels + size_t(top) * rowBytes;
+    uint8_t* b = pixels + size_t(bottom) * rowBytes;
     std::memcpy(row.data(), a, rowBytes);
     std::memcpy(a, b, rowBytes);
     std::memcpy(b, row.data(), rowBytes);
   }
+}
+
+void Image::flipVertical() { flipRows(pixels_.data(), static_cast<size_t>(width_) * 4, height_); }
+
+std::vector<uint8_t> Image::releasePixels() {
+  std::vector<uint8_t> pixels = std::move(pixels_);
+  *this = Image();
+  return pixels;
 }
 
 void Image::premultiplyAlpha() {

@@ -19,6 +19,9 @@
 
 namespace whisk {
 
+// Reverses the order of `height` rows of `rowBytes` each, in place (GL's bottom-up rows to top row first).
+void flipRows(uint8_t* pixels, size_t rowBytes, int height);
+
 class Image {
  public:
   enum class Alpha { Straight, Premultiplied };
@@ -55,6 +58,9 @@ class Image {
   const uint8_t* getData() const { return pixels_.data(); }
   size_t getDataSize() const { return pixels_.size(); }
   Color4B pixelAt(int x, int y) const;
+  // Hands the pixel storage out and leaves the image empty: a picture read again and again at one size
+  // can reuse it (see RenderTexture::readImage).
+  std::vector<uint8_t> releasePixels();
 
  private:
   int width_ = 0;

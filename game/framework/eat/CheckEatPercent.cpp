@@ -67,9 +67,8 @@ void CheckEatPercent::checkSchedle(float) {
   if (!isEnabled() || checkNodes_.empty()) return;
   std::vector<whisk::Node*> nodes;
   for (auto& node : checkNodes_) nodes.push_back(node.get());
-  whisk::Image image = drawAndRead(nodes, renderSize_, measureTarget_);
-  if (image.empty()) return;  // no renderer: logged, nothing to compare
-  unsigned int count = unsigned(calcute(image));
+  if (!reader_.drawAndRead(nodes, renderSize_)) return;  // no renderer: logged, nothing to compare
+  unsigned int count = unsigned(calcute(reader_.picture()));
   if (initialCount_ == 0) {
     initialCount_ = count == 0 ? 1 : count;
     return;

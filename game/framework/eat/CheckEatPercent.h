@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
-#include "engine/effects/RenderTexture.h"
 #include "engine/math/Vec2.h"
 #include "engine/resources/Image.h"
 #include "engine/scene/Component.h"
+#include "game/framework/eat/EatCount.h"
 
 namespace whisk {
 class Node;
@@ -62,7 +62,7 @@ class CheckEatPercent : public whisk::Component {
   void setEnabled(bool enabled) override;
 
  private:
-  whisk::RefPtr<whisk::RenderTexture> measureTarget_;  // kept between measurements
+  FoodPictureReader reader_;  // target and picture kept between measurements
   void startChecking();
   void stopChecking();
 

@@ -2,23 +2,20 @@
 
 #include <cmath>
 
-#include "engine/base/Log.h"
-#include "engine/base/RefPtr.h"
 #include "engine/effects/PixelCount.h"
-#include "engine/effects/RenderTexture.h"
 
-whisk::Image drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size,
-                         whisk::RefPtr<whisk::RenderTexture>& target) {
+bool FoodPictureReader::drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size) {
   int width = int(std::ceil(size.width)), height = int(std::ceil(size.height));
-  if (!target || target->getTexture()->pixelsWide() != width || target->getTexture()->pixelsHigh() != height) {
-    target = whisk::RenderTexture::create(width, height);
+  if (!target_ || target_->getTexture()->pixelsWide() != width || target_->getTexture()->pixelsHigh() != height) {
+    target_ = whisk::RenderTexture::create(width, height);
   }
-  if (!target) return {};  // RenderTexture has logged why
-  target->beginWithClear(0, 0, 0, 0);
-  if (!target->getRenderer()) return {};
-  for (whisk::Node* node : nodes) target->drawNode(node);
-  target->end();
-  return target->newImage();
+  picture_.releasePixels();
+  if (!target_) return false;  // RenderTexture has logged why
+  target_->beginWithClear(0, 0, 0, 0);
+  if (!target_->getRenderer()) return false;
+  for (whisk::Node* node : nodes) target_->drawNode(node);
+  target_->end();
+  return target_->readImage(picture_);
 }
 
 size_t countVisibleFoodPixels(const whisk::Image& image) {

@@ -14,11 +14,20 @@ namespace whisk {
 class Node;
 }
 
-// Draws `nodes` in order into a cleared off-screen target of `size` (RGBA8888, depth 24, stencil 8) and
-// reads it back. The caller keeps `target` between measurements: making a full-screen target costs more
-// than drawing into it, so it is made again only when the size changes. Empty (logged) without a renderer.
-whisk::Image drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size,
-                         whisk::RefPtr<whisk::RenderTexture>& target);
+// What one checker keeps between its measurements: the off-screen target (RGBA8888, depth 24, stencil 8)
+// and the picture it is read into. Making a full-screen target and a fresh 8 MB picture costs more than
+// drawing and reading, so both are made again only when the size changes.
+class FoodPictureReader {
+ public:
+  // Draws `nodes` in order into the cleared target of `size` and reads it into picture(). False (logged)
+  // without a renderer; the picture is then empty.
+  bool drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size);
+  const whisk::Image& picture() const { return picture_; }
+
+ private:
+  whisk::RefPtr<whisk::RenderTexture> target_;
+  whisk::Image picture_;
+};
 
 // Pixels whose alpha is above 10 and whose red, green and blue are not all 0.
 size_t countVisibleFoodPixels(const whisk::Image& image);

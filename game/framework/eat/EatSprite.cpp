@@ -150,9 +150,8 @@ int EatSprite::calcute(const whisk::Image& image) const { return int(countVisibl
 void EatSprite::checkEatStatus(float) {
   if (!enable_) return;
   const whisk::Size& size = getContentSize();
-  whisk::Image image = drawAndRead({this}, size, measureTarget_);
-  if (image.empty()) return;  // no renderer or target: logged, nothing to compare
-  unsigned int count = unsigned(calcute(image));
+  if (!reader_.drawAndRead({this}, size)) return;  // no renderer or target: logged, nothing to compare
+  unsigned int count = unsigned(calcute(reader_.picture()));
   if (initialCount_ == 0) {
     initialCount_ = count == 0 ? 1 : count;
     return;

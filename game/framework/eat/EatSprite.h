@@ -84,7 +84,7 @@ class EatSprite : public whisk::Node {
   unsigned int getCurrentCount() const { return currentCount_; }
 
  private:
-  whisk::RefPtr<whisk::RenderTexture> measureTarget_;  // kept between measurements
+  FoodPictureReader reader_;  // target and picture kept between measurements
   void scheduleCheck();
   // Adds a bite mark at `point` (this node's space) to a stencil.
   void stamp(whisk::Node* stencil, const whisk::Vec2& point, float scale);

@@ -85,7 +85,9 @@ TEST_F(NodeGridTest, LiquidMovesOnlyInnerVerticesAndNoFurtherThanItsAmplitude) {
       for (int j = 0; j <= 4; ++j) {
         Vec2 moved = grid->getVertex(i, j) - grid->getOriginalVertex(i, j);
         bool border = i == 0 || j == 0 || i == 4 || j == 4;
-        if (border) EXPECT_EQ(moved, Vec2()) << i << "," << j;
+        if (border) {
+          EXPECT_EQ(moved, Vec2()) << i << "," << j;
+        }
         EXPECT_LE(std::fabs(moved.x), 7.0f + 1e-4f);
         EXPECT_LE(std::fabs(moved.y), 7.0f + 1e-4f);
       }

@@ -35,6 +35,22 @@ TEST_F(RenderTextureTest, DrawsAtOnceAndReadsBackUpright) {
   EXPECT_TRUE(colorNear(image.pixelAt(5, 0), kClear));  // row 0 is the top
 }
 
+TEST_F(RenderTextureTest, ReadingAgainIntoOnePictureReusesItsStorageAndSeesTheNewDrawing) {
+  RenderTexture* texture = bottomHalfRed();
+  ASSERT_TRUE(texture);
+  Image picture;
+  ASSERT_TRUE(texture->readImage(picture));
+  const uint8_t* storage = picture.getData();
+  texture->beginWithClear(0, 0, 0, 0);
+  texture->drawNode(ColorRectNode::create(Rect(0, 16, 32, 16), kRed));  // now the top half
+  texture->end();
+  ASSERT_TRUE(texture->readImage(picture));
+  EXPECT_EQ(picture.getData(), storage);
+  EXPECT_TRUE(colorNear(imagePixel(picture, 5, 4), kClear));
+  EXPECT_TRUE(colorNear(imagePixel(picture, 5, 28), kRed));
+  EXPECT_TRUE(colorNear(picture.pixelAt(5, 0), kRed));  // still upright: row 0 is the top
+}
+
 TEST_F(RenderTextureTest, DrawnNodesStandAtTheOriginWithoutTheirParentsTransforms) {
   RenderTexture* texture = RenderTexture::create(32, 32);
   ASSERT_TRUE(texture);
@@ -159,6 +175,7 @@ struct CountCase {
   Rect region;
   bool skipBlack;
   size_t expected;
+  bool wide = false;  // the 40 × 3 picture instead of the 4 × 2 one
 };
 
 class PixelCountTest : public ::testing::TestWithParam<CountCase> {};
@@ -171,9 +188,21 @@ Image countingPicture() {
   return Image(4, 2, std::vector<uint8_t>(std::begin(rgba), std::end(rgba)));
 }
 
+// Rows of 40 that repeat the eight pixels above (pixel x is kind x % 8), wide enough that the counting
+// loop's vector body and its scalar tail both run, also from an odd start column.
+Image widePicture() {
+  Image small = countingPicture();
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 3; ++y) {
+    for (int x = 0; x < 40; ++x) rgba.insert(rgba.end(), small.getData() + x % 8 * 4, small.getData() + x % 8 * 4 + 4);
+  }
+  return Image(40, 3, std::move(rgba));
+}
+
 TEST_P(PixelCountTest, CountsPixelsAboveTheAlpha) {
   const CountCase& c = GetParam();
-  EXPECT_EQ(countPixelsAboveAlpha(countingPicture(), c.alphaAbove, c.region, c.skipBlack), c.expected);
+  Image picture = c.wide ? widePicture() : countingPicture();
+  EXPECT_EQ(countPixelsAboveAlpha(picture, c.alphaAbove, c.region, c.skipBlack), c.expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -183,7 +212,12 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"topRow", 10, Rect(0, 0, 4, 1), false, 3},
                       CountCase{"rightColumnNoBlack", 0, Rect(3, 0, 1, 2), true, 0},
                       CountCase{"clippedRegion", 0, Rect(2, 1, 10, 10), false, 2},
-                      CountCase{"outside", 0, Rect(8, 8, 2, 2), false, 0}),
+                      CountCase{"outside", 0, Rect(8, 8, 2, 2), false, 0},
+                      // 6 qualifying kinds in every 8 columns (120 pixels), 4 with black skipped.
+                      CountCase{"wideAboveTen", 10, {}, false, 90, true},
+                      CountCase{"wideEatingCheck", 10, {}, true, 60, true},
+                      // Columns 3 to 35: kinds 5 and 6, four full cycles, then columns 32 and 34.
+                      CountCase{"wideOddRegion", 10, Rect(3, 0, 33, 3), true, 48, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RenderTextureTest, CountingADrawingFindsItsArea) {

@@ -89,7 +89,9 @@ TEST_F(ChooseLayerTest, VanillaIsChosenTheOthersLeaveAndTheJarIsCelebratedBefore
   EXPECT_NE(celebration(layer), nullptr);
   // The others have left the shelf, and the shelf with them once a jar went left.
   for (const std::string& name : FoodData::getAllFlavor()) {
-    if (name != "Vanilla") EXPECT_EQ(node(layer, name), nullptr) << name;
+    if (name != "Vanilla") {
+      EXPECT_EQ(node(layer, name), nullptr) << name;
+    }
   }
   EXPECT_EQ(node(layer, "ScrollView"), nullptr);
 
