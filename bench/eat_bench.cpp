@@ -29,26 +29,25 @@ constexpr int kHeight = 1920;
 // picture), and a food covering it with bites.
 struct EatScreen {
   EatScreen(int width, int height) {
-    const int kWidth = width, kHeight = height;
     if (!whisk::testing::makeTestContextCurrent()) return;
     sceneRenderer = whisk::SceneRenderer::create();
     if (!sceneRenderer) return;
     whisk::SceneRenderer::setCurrent(sceneRenderer.get());
     whisk::Director* director = whisk::Director::getInstance();
-    director->setFrameSize({kWidth, kHeight});
-    director->setDesignResolutionSize(kWidth, kHeight, whisk::ResolutionPolicy::NO_BORDER);
+    director->setFrameSize({float(width), float(height)});
+    director->setDesignResolutionSize(width, height, whisk::ResolutionPolicy::NO_BORDER);
 
-    std::vector<uint8_t> rgba(size_t(kWidth) * kHeight * 4);
+    std::vector<uint8_t> rgba(size_t(width) * height * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
       rgba[i] = 200, rgba[i + 1] = uint8_t(i / 4 % 200), rgba[i + 2] = 50, rgba[i + 3] = 255;
     }
-    food = whisk::Texture2D::create(rgba.data(), kWidth, kHeight);
+    food = whisk::Texture2D::create(rgba.data(), width, height);
     std::vector<uint8_t> biteRgba(64 * 64 * 4, 255);
     bite = whisk::Texture2D::create(biteRgba.data(), 64, 64);
 
     eat = whisk::createAutoreleased<EatSprite>();
     whisk::Sprite* picture = whisk::Sprite::createWithTexture(food.get());
-    picture->setPosition(kWidth / 2.0f, kHeight / 2.0f);
+    picture->setPosition(width / 2.0f, height / 2.0f);
     eat->addSprite(picture);
     eat->CloneSprite();
     for (int i = 0; i < 12; ++i) {

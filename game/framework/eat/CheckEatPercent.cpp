@@ -69,13 +69,9 @@ void CheckEatPercent::checkSchedle(float) {
   for (auto& node : checkNodes_) nodes.push_back(node.get());
   if (!reader_.drawAndRead(nodes, renderSize_)) return;  // no renderer: logged, nothing to compare
   unsigned int count = unsigned(calcute(reader_.picture()));
-  if (initialCount_ == 0) {
-    initialCount_ = count == 0 ? 1 : count;
-    return;
-  }
-  currentCount_ = count;
-  if (percentCallback) {
-    auto report = percentCallback;
-    report(static_cast<float>(1.0 - double(currentCount_) / double(initialCount_)));
+  std::optional<float> eaten = counts_.record(count);
+  if (eaten && percentCallback) {
+    auto report = percentCallback;  // the call-back may replace itself
+    report(*eaten);
   }
 }

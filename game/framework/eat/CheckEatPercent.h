@@ -49,11 +49,11 @@ class CheckEatPercent : public whisk::Component {
   // --- measuring ------------------------------------------------------------------------------------
   virtual void checkSchedle(float dt);
   // The next measurement becomes the new whole; bites are not touched.
-  void reset() { initialCount_ = currentCount_ = 0; }
+  void reset() { counts_.forget(); }
   // The visible pixels plus 1.
   int calcute(const whisk::Image& image) const;
-  unsigned int getInitialCount() const { return initialCount_; }
-  unsigned int getCurrentCount() const { return currentCount_; }
+  unsigned int getInitialCount() const { return counts_.initial; }
+  unsigned int getCurrentCount() const { return counts_.current; }
   bool isChecking() const;
 
   // --- component hooks ------------------------------------------------------------------------------
@@ -70,6 +70,5 @@ class CheckEatPercent : public whisk::Component {
   whisk::Size renderSize_;
   std::vector<whisk::RefPtr<whisk::Node>> checkNodes_;
   whisk::RefPtr<whisk::Scheduler> scheduler_;
-  unsigned int initialCount_ = 0;
-  unsigned int currentCount_ = 0;
+  EatCounts counts_;
 };

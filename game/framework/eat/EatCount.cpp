@@ -18,6 +18,20 @@ bool FoodPictureReader::drawAndRead(const std::vector<whisk::Node*>& nodes, cons
   return target_->readImage(picture_);
 }
 
+std::optional<float> EatCounts::record(unsigned int count) {
+  if (initial == 0) {
+    initial = count == 0 ? 1 : count;
+    return std::nullopt;
+  }
+  current = count;
+  return eatenFraction();
+}
+
+float EatCounts::eatenFraction() const {
+  if (initial == 0) return 0;
+  return static_cast<float>(1.0 - double(current) / double(initial));
+}
+
 size_t countVisibleFoodPixels(const whisk::Image& image) {
   return whisk::countPixelsAboveAlpha(image, 10, {}, /*skipBlack=*/true);
 }

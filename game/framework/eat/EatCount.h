@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <optional>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -27,6 +28,18 @@ class FoodPictureReader {
  private:
   whisk::RefPtr<whisk::RenderTexture> target_;
   whisk::Image picture_;
+};
+
+// The whole and the latest count of one checker. The first count is the whole (1 when nothing shows, so
+// the later division never divides by zero) and reports nothing; each later one gives the eaten fraction.
+struct EatCounts {
+  unsigned int initial = 0;  // 0: not measured yet
+  unsigned int current = 0;
+
+  // The eaten fraction 1 − count / whole (computed in double), or nothing for the first count.
+  std::optional<float> record(unsigned int count);
+  float eatenFraction() const;  // 0 before the first count
+  void forget() { initial = current = 0; }
 };
 
 // Pixels whose alpha is above 10 and whose red, green and blue are not all 0.

@@ -152,26 +152,19 @@ void EatSprite::checkEatStatus(float) {
   const whisk::Size& size = getContentSize();
   if (!reader_.drawAndRead({this}, size)) return;  // no renderer or target: logged, nothing to compare
   unsigned int count = unsigned(calcute(reader_.picture()));
-  if (initialCount_ == 0) {
-    initialCount_ = count == 0 ? 1 : count;
-    return;
-  }
-  currentCount_ = count;
-  if (percentCallback) {
-    auto report = percentCallback;
-    report(static_cast<float>(1.0 - double(currentCount_) / double(initialCount_)));
+  std::optional<float> eaten = counts_.record(count);
+  if (eaten && percentCallback) {
+    auto report = percentCallback;  // the call-back may replace itself
+    report(*eaten);
   }
 }
 
-float EatSprite::getEatPercentage() const {
-  if (initialCount_ == 0) return 0;
-  return static_cast<float>(1.0 - double(currentCount_) / double(initialCount_));
-}
+float EatSprite::getEatPercentage() const { return counts_.eatenFraction(); }
 
 void EatSprite::reset() {
   biteStencil_->removeAllChildren();
   rimStencil_->removeAllChildren();
   unscheduleAllCallbacks();
-  initialCount_ = currentCount_ = 0;
+  counts_.forget();
   if (checkEnable_) scheduleCheck();
 }

@@ -80,8 +80,8 @@ class EatSprite : public whisk::Node {
   whisk::Node* getRimStencil() const { return rimStencil_.get(); }
   whisk::ClippingNode* getFoodClip() const { return foodClip_; }
   whisk::ClippingNode* getRimClip() const { return rimClip_; }
-  unsigned int getInitialCount() const { return initialCount_; }
-  unsigned int getCurrentCount() const { return currentCount_; }
+  unsigned int getInitialCount() const { return counts_.initial; }
+  unsigned int getCurrentCount() const { return counts_.current; }
 
  private:
   FoodPictureReader reader_;  // target and picture kept between measurements
@@ -95,8 +95,7 @@ class EatSprite : public whisk::Node {
   whisk::RefPtr<whisk::Node> rimStencil_;
   std::vector<whisk::RefPtr<whisk::Sprite>> foodSprites_;
   whisk::RefPtr<whisk::EventListenerTouchOneByOne> listener_;
-  unsigned int initialCount_ = 0;
-  unsigned int currentCount_ = 0;
+  EatCounts counts_;
   whisk::ClippingNode* foodClip_ = nullptr;  // a child
   whisk::ClippingNode* rimClip_ = nullptr;   // a child
 };
