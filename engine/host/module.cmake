@@ -17,7 +17,8 @@ target_link_libraries(whisk-sandbox PRIVATE whisk_host)
 file(GLOB WHISK_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
 if(WHISK_HOST_TEST_SOURCES)
   add_executable(host_tests ${WHISK_HOST_TEST_SOURCES})
-  target_link_libraries(host_tests PRIVATE whisk_host nlohmann_json::nlohmann_json GTest::gtest GTest::gtest_main)
+  target_link_libraries(host_tests PRIVATE whisk_host PkgConfig::WHISK_HOST_SDL2 nlohmann_json::nlohmann_json GTest::gtest
+                                           GTest::gtest_main)
   add_dependencies(host_tests whisk-sandbox)
   target_compile_definitions(host_tests PRIVATE WHISK_SANDBOX_PROGRAM="$<TARGET_FILE:whisk-sandbox>"
                                                 WHISK_HOST_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/host/data")
