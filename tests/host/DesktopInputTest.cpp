@@ -129,6 +129,10 @@ class DesktopInputTest : public ::testing::Test {
     event.window.event = what;
     return event;
   }
+  void click(int x, int y) {
+    input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, x, y));
+    input.handle(mouseButton(SDL_MOUSEBUTTONUP, x, y));
+  }
   void press(SDL_Keycode code) {
     input.handle(key(SDL_KEYDOWN, code));
     input.handle(key(SDL_KEYUP, code));
@@ -259,8 +263,7 @@ TEST_F(DesktopInputTest, MinimisingSendsTheGameToTheBackgroundOnceAndRestoringBr
   ASSERT_EQ(touches.size(), 2u);
   EXPECT_EQ(touches[1].phase, "cancelled");
   // The button was let go while the window was away; the next click is a click of its own.
-  input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 160, 240));
-  input.handle(mouseButton(SDL_MOUSEBUTTONUP, 160, 240));
+  click(160, 240);
   ASSERT_EQ(touches.size(), 4u);
   expectTouch(touches[2], "began", DesktopInput::kMouseFinger, {320, 480});
   expectTouch(touches[3], "ended", DesktopInput::kMouseFinger, {320, 480});
