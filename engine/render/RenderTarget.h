@@ -29,6 +29,10 @@ class RenderTarget : public Ref {
   int pixelsWide() const { return texture_->pixelsWide(); }
   int pixelsHigh() const { return texture_->pixelsHigh(); }
   uint32_t framebuffer() const { return framebuffer_; }
+  // The stencil bits that may be set somewhere in the buffer: the renderer's clipping picks a clean bit
+  // for a new layer instead of clearing one. All of them until the first clear (the contents are undefined).
+  uint8_t dirtyStencilBits() const { return dirtyStencilBits_; }
+  void setDirtyStencilBits(uint8_t bits) { dirtyStencilBits_ = bits; }
 
  private:
   RenderTarget() = default;
@@ -38,6 +42,7 @@ class RenderTarget : public Ref {
   uint32_t framebuffer_ = 0;
   uint32_t depthStencil_ = 0;  // the packed buffer, or the depth buffer when separate
   uint32_t stencil_ = 0;       // only when separate
+  uint8_t dirtyStencilBits_ = 0xff;
 };
 
 }  // namespace whisk

@@ -104,6 +104,7 @@ void Renderer::beginFrame() {
   WHISK_ASSERT(targets_.size() == 1, "a render target was pushed and not popped in the last frame");
   targets_.resize(1);
   targets_[0].stencil.clear();
+  screenDirtyStencilBits_ = 0xff;  // a swapped buffer's contents are undefined until cleared
   statistics_ = {};
   applyTargetState();
 }
@@ -235,6 +236,7 @@ void Renderer::clear(const Color4F& color, uint8_t flags, float depth, int stenc
     glStencilMask(0xff);
     glClearStencil(stencil);
     mask |= GL_STENCIL_BUFFER_BIT;
+    setDirtyStencilBits(uint8_t(stencil == 0 ? 0 : 0xff));
   }
   glClear(mask);
   applyStencilState();
@@ -294,14 +296,22 @@ bool Renderer::beginStencilLayer() {
     return false;
   }
   flush();
-  auto bit = uint8_t(1u << level);
   uint8_t outerMask = level > 0 ? current.stencil.back().mask : 0;
   uint8_t outerRef = level > 0 ? current.stencil.back().ref : 0;
-  // Only this layer's bit is cleared: the outer layers' marks stay valid.
-  glStencilMask(bit);
-  glClearStencil(0);
-  glClear(GL_STENCIL_BUFFER_BIT);
-  current.stencil.push_back({uint8_t(outerMask | bit), uint8_t(outerRef | bit), true});
+  // A bit no outer layer uses; a clean one when there is one, so that sibling clips after a clear cost no
+  // clear of their own (a masked clear touches every pixel). Otherwise that bit alone is cleared: the outer
+  // layers' marks stay valid.
+  auto usable = uint8_t(~outerMask & ((1u << std::min(current.stencilBits, 8)) - 1));
+  auto clean = uint8_t(usable & ~dirtyStencilBits());
+  uint8_t candidates = clean ? clean : usable;
+  auto bit = uint8_t(candidates & -candidates);
+  if (!clean) {
+    glStencilMask(bit);
+    glClearStencil(0);
+    glClear(GL_STENCIL_BUFFER_BIT);
+  }
+  setDirtyStencilBits(dirtyStencilBits() | bit);
+  current.stencil.push_back({bit, uint8_t(outerMask | bit), uint8_t(outerRef | bit), true});
   applyStencilState();
   return true;
 }
@@ -312,9 +322,7 @@ void Renderer::beginStencilContent(bool inverted) {
   if (current.stencil.empty()) return;
   flush();
   StencilLayer& layer = current.stencil.back();
-  int level = int(current.stencil.size()) - 1;
-  auto bit = uint8_t(1u << level);
-  if (inverted) layer.ref = uint8_t(layer.ref & ~bit);
+  if (inverted) layer.ref = uint8_t(layer.ref & ~layer.bit);
   layer.marking = false;
   applyStencilState();
 }
@@ -340,16 +348,30 @@ void Renderer::applyStencilState() {
   glEnable(GL_STENCIL_TEST);
   if (layer.marking) {
     // Every fragment that survives the program (alpha test) fails the test and writes this layer's bit.
-    auto bit = uint8_t(1u << (current.stencil.size() - 1));
-    glStencilFunc(GL_NEVER, bit, bit);
+    glStencilFunc(GL_NEVER, layer.bit, layer.bit);
     glStencilOp(GL_REPLACE, GL_KEEP, GL_KEEP);
-    glStencilMask(bit);
+    glStencilMask(layer.bit);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
   } else {
     glStencilFunc(GL_EQUAL, layer.ref, layer.mask);
     glStencilOp(GL_KEEP, GL_KEEP, GL_KEEP);
     glStencilMask(0);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  }
+}
+
+// The bits live with the target: what was marked in it stays there between two pushes.
+uint8_t Renderer::dirtyStencilBits() const {
+  const Target& current = targets_.back();
+  return current.target ? current.target->dirtyStencilBits() : screenDirtyStencilBits_;
+}
+
+void Renderer::setDirtyStencilBits(uint8_t bits) {
+  Target& current = targets_.back();
+  if (current.target) {
+    current.target->setDirtyStencilBits(bits);
+  } else {
+    screenDirtyStencilBits_ = bits;
   }
 }
 

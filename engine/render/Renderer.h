@@ -121,6 +121,7 @@ class Renderer {
 
  private:
   struct StencilLayer {
+    uint8_t bit;   // this layer's own stencil bit
     uint8_t mask;  // the bits every content fragment is tested on: this layer's and the outer ones'
     uint8_t ref;   // their required values
     bool marking;
@@ -141,6 +142,9 @@ class Renderer {
   void prepareBatch(const DrawState& state, size_t vertexCount);
   void applyTargetState();
   void applyStencilState();
+  // The stencil bits of the current target that may be set (see RenderTarget::dirtyStencilBits).
+  uint8_t dirtyStencilBits() const;
+  void setDirtyStencilBits(uint8_t bits);
 
   ProgramCache programCache_;
   RefPtr<ProgramState> spriteState_;
@@ -156,6 +160,7 @@ class Renderer {
   BlendFunc batchBlend_;
 
   std::vector<Target> targets_;
+  uint8_t screenDirtyStencilBits_ = 0xff;  // the screen's, as a RenderTarget keeps its own
   RenderStatistics statistics_;
 };
 

@@ -133,5 +133,70 @@ TEST_F(StencilLayerTest, EachRenderTargetHasItsOwnLayers) {
   EXPECT_TRUE(colorNear(pixelAt(outerImage, 8, 16), kGreen));
 }
 
+// Ten clips side by side: the first ones after a clear take clean stencil bits, the later ones must reuse a
+// bit and clear it first. Clip i marks column strip i and shows a row band i, so only the square where the
+// two cross may be green; a stale mark would let a band show in an earlier clip's strip too. Inside an outer
+// clip the siblings share one bit fewer, and the outer clip must still hold after them.
+class SiblingClipTest : public RenderTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(SiblingClipTest, EachOfManySiblingClipsSeesOnlyItsOwnMarks) {
+  bool insideOuter = GetParam();
+  constexpr int kClips = 10, kStep = 3;
+  if (insideOuter) {
+    ASSERT_TRUE(renderer->beginStencilLayer());
+    drawRect(Rect(0, 0, kClips * kStep, kSize), kRed);  // leaves the two right-most columns out
+    renderer->beginStencilContent(false);
+  }
+  for (int i = 0; i < kClips; ++i) {
+    ASSERT_TRUE(renderer->beginStencilLayer()) << i;
+    drawRect(Rect(float(i * kStep), 0, kStep, kSize), kRed);
+    renderer->beginStencilContent(false);
+    drawRect(Rect(0, float(i * kStep), kSize, kStep), kGreen);
+    renderer->endStencilLayer();
+  }
+  if (insideOuter) {
+    drawRect(Rect(0, 31, kSize, 1), kBlue);  // the top row, clipped by the outer layer only
+    renderer->endStencilLayer();
+  }
+  PixelImage image = renderer->readPixels();
+  for (int i = 0; i < kClips; ++i) {
+    for (int j = 0; j < kClips; ++j) {
+      Color4B expected = i == j ? kGreen : kClear;
+      EXPECT_TRUE(colorNear(pixelAt(image, i * kStep + 1, j * kStep + 1), expected)) << "strip " << i << " band " << j;
+    }
+  }
+  if (insideOuter) {
+    EXPECT_TRUE(colorNear(pixelAt(image, 5, 31), kBlue));
+    EXPECT_TRUE(colorNear(pixelAt(image, 31, 31), kClear));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Placement, SiblingClipTest, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "insideAnOuterClip" : "onTheirOwn"; });
+
+TEST_F(StencilLayerTest, MarksLeftInATargetAreNotTakenForANewClipWhenItIsDrawnIntoAgain) {
+  RefPtr<RenderTarget> target = RenderTarget::create(Size(kSize, kSize));
+  renderer->pushRenderTarget(target);
+  renderer->clear({0, 0, 0, 0});
+  ASSERT_TRUE(renderer->beginStencilLayer());
+  drawRect(kLeft, kRed);
+  renderer->beginStencilContent(false);
+  drawRect(Rect(0, 0, kSize, kSize), kGreen);
+  renderer->endStencilLayer();
+  renderer->popRenderTarget();
+
+  renderer->pushRenderTarget(target);  // no clear: the left marks are still in the buffer
+  ASSERT_TRUE(renderer->beginStencilLayer());
+  drawRect(Rect(16, 0, 16, 32), kRed);
+  renderer->beginStencilContent(false);
+  drawRect(Rect(0, 0, kSize, 16), kBlue);
+  renderer->endStencilLayer();
+  PixelImage image = renderer->readPixels();
+  renderer->popRenderTarget();
+  EXPECT_TRUE(colorNear(pixelAt(image, 24, 8), kBlue));
+  EXPECT_TRUE(colorNear(pixelAt(image, 8, 8), kGreen));  // the first drawing, not overdrawn
+  EXPECT_TRUE(colorNear(pixelAt(image, 24, 24), kClear));
+}
+
 }  // namespace
 }  // namespace whisk::testing
