@@ -364,6 +364,8 @@ void AddIngredients::fallEnd(LQComponent* component, OperateListner* listener) {
     dressFlavorBottle();
     startBatch(2);
   }
+  // The stream is over: the container leaves upright without it.
+  if (auto* fall = dynamic_cast<DragFall*>(component)) fall->hidePouring();
   if (Node* container = component->getOwner()) sendContainerAway(container);
   riseHearts();
   ActionHelper::delayFunc(0.3f, this, [] { SoundPlayer::getInstance()->playEffect(kHeartSound); });
