@@ -102,6 +102,8 @@ void MixLayer::touchEnd(ui::Widget* widget) {
   if (widget->getName() != "btn") return;
   stopPrompt();
   widget->setTouchEnabled(false);  // the mixer runs once
+  studioLayer_->changeNode("btn", kButtonPressed);
+  widget->runAction(ActionHelper::getScaleBtnAction());
   unsigned sound = studioLayer_->playNodeSound("btn");
   loopSoundId_ = sound == kNoSound ? -1 : static_cast<int>(sound);
   startMixing();

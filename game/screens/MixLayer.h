@@ -21,6 +21,8 @@ class MixLayer : public BaseStepLayer {
  public:
   static constexpr const char* kScene = "MixLayer.csb";
   static constexpr const char* kMixerFrames[3] = {"PNG/3/mixer1.png", "PNG/3/mixer2.png", "PNG/3/mixer3.png"};
+  // The start button stays pressed in while the mixer runs.
+  static constexpr const char* kButtonPressed = "PNG/3/btn_mixer_p.png";
   static constexpr int kMoreGameZOrder = 15;
   static constexpr float kPromptDelay = 0.8f;
   static constexpr float kMixerFrameSeconds = 0.2f;
