@@ -127,19 +127,21 @@ void MixLayer::startMixing() {
   }
 
   Node* batter = studioLayer_->getNodeByName("mixLayer");
-  if (!batter) return;
-  // Completion is seen when a later picture has faded in, so the batter needs two at least.
-  if (batterPictures_.size() < 2) {
-    log("MixLayer: the batter needs at least two pictures, has %zu", batterPictures_.size());
+  auto* batterChange = TimerChangeComponent::create();
+  batterChange->setFrameFile(batterPictures_);  // a missing picture is left out, with its log line
+  const size_t count = batterChange->getFrameCount();
+  // Completion is seen when a later picture has faded in, so the batter needs two at least; without
+  // them the mixer still runs its five seconds, so the player is never left at a mixer that never ends.
+  if (!batter || count < 2) {
+    log("MixLayer: the batter needs at least two pictures, has %zu", count);
+    ActionHelper::delayFunc(kMixSeconds, this, [this] { batterDone(); });
     return;
   }
-  auto* batterChange = TimerChangeComponent::create();
-  batterChange->setFrameFile(batterPictures_);
   batter->addComponent(batterChange);
   // Five seconds in all, whatever the number of pictures.
-  batterChange->setDelayPerUnit(kMixSeconds / static_cast<float>(batterPictures_.size()));
+  batterChange->setDelayPerUnit(kMixSeconds / static_cast<float>(count));
   batterChange->addListners(ComponentEvents::FrameChangeeEnd,
-                             [this](LQComponent*, OperateListner*) { batterDone(); });
+                            [this](LQComponent*, OperateListner*) { batterDone(); });
   batterChange->start();
   batter->runAction(ScaleTo::create(kBatterScaleSeconds, kBatterScale));
 }

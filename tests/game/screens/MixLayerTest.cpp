@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 
+#include "engine/base/Log.h"
 #include "engine/effects/NodeGrid.h"
 #include "engine/effects/RenderTexture.h"
 #include "engine/resources/Image.h"
@@ -223,6 +225,23 @@ TEST_F(MixLayerTest, TheRippleDeformsTheBatterAndNothingElse) {
   }
   EXPECT_GT(inside, 300) << "the batter wobbles";
   EXPECT_EQ(outside, 0) << "the bowl, the mixer and the room stay still";
+}
+
+TEST_F(MixLayerTest, ABatterWithoutTwoPicturesSaysSoAndTheMixerStillStopsAfterFiveSeconds) {
+  MixLayer* layer = showMixLayer(CUPCAKE_NORMAL, "Vanilla");
+  layer->setBatterPictures({"PNG/3/bowl_vanilla_mix4.png", "PNG/3/no_such_batter.png"});
+  std::vector<std::string> lines;
+  LogSink previous = setLogSink([&lines](std::string_view line) { lines.emplace_back(line); });
+  pressMixer(layer);
+  setLogSink(previous);
+  EXPECT_TRUE(batterFrames(layer).empty());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "MixLayer: the batter needs at least two pictures, has 1"), lines.end());
+  runSeconds(MixLayer::kMixSeconds - 0.05f);
+  EXPECT_TRUE(stops.empty());
+  runSeconds(0.1f);
+  EXPECT_EQ(stops, std::vector<unsigned>{loops.at(0)}) << "the whir still ends";
+  runSeconds(MixLayer::kForwardSeconds + MixLayer::kCheerSeconds);
+  EXPECT_EQ(SceneFlow::currentScreen(), "ChooseCup");
 }
 
 // --- completion -------------------------------------------------------------------------------------
