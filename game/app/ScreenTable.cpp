@@ -2,6 +2,7 @@
 
 #include "engine/host/ScreenNames.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/AddIngredients.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
@@ -41,7 +42,7 @@ void registerScreens() {
   screen<ChoosePeople>("ChoosePeople");
   screen<SelectPage>("SelectPage");
   screen<ChooseLayer>("ChooseLayer");
-  plain<AddIngredients>("AddIngredients", {slide("btn_next", "MixLayer")});
+  screen<AddIngredients>("AddIngredients");
   screen<MixLayer>("MixLayer");
   plain<ChooseCup>("ChooseCup", {slide("btn_next", "BakeLayer"), again("btn_reset", "ChooseCup")});
   plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});

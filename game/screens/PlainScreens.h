@@ -4,7 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class AddIngredients : public PlainScreen {};
 class ChooseCup : public PlainScreen {};
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
@@ -12,7 +11,12 @@ class BakeLayer : public PlainScreen {};
 class BakeRainbowLayer : public PlainScreen {};
 class AddCreamLayer : public PlainScreen {};
 class DecorationLayer : public PlainScreen {};
-class EatLayer : public PlainScreen {};
+class EatLayer : public PlainScreen {
+ public:
+  // Whether the next cupcake eaten gets the first-bite behaviour; the ingredients screen sets it for
+  // every new cupcake.
+  inline static bool isFirstEat = true;
+};
 class ServeLayer : public PlainScreen {};
 class CamerLayer : public PlainScreen {};
 class AdjustLayer : public PlainScreen {};
