@@ -6,7 +6,6 @@
 
 class AddIngredients : public PlainScreen {};
 class MixLayer : public PlainScreen {};
-class ChooseCup : public PlainScreen {};
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
 class BakeLayer : public PlainScreen {};
