@@ -1,13 +1,13 @@
 #include "game/app/ScreenTable.h"
 
 #include "engine/host/ScreenNames.h"
-#include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
+#include "game/screens/MixLayer.h"
 #include "game/screens/PlainScreens.h"
 #include "game/screens/SelectPage.h"
 
@@ -43,10 +43,7 @@ void registerScreens() {
   screen<SelectPage>("SelectPage");
   screen<ChooseLayer>("ChooseLayer");
   plain<AddIngredients>("AddIngredients", {slide("btn_next", "MixLayer")});
-  plain<MixLayer>("MixLayer", {{"btn_next", [] {
-                                  SceneFlow::replaceSlide(FoodData::getCakeType() == CUPCAKE_NORMAL ? "ChooseCup"
-                                                                                                  : "ChooseRainbowFlavors");
-                                }}});
+  screen<MixLayer>("MixLayer");
   screen<ChooseCup>("ChooseCup");
   plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
   plain<RainbowChooseCup>("RainbowChooseCup",

@@ -5,7 +5,6 @@
 #include "game/screens/PlainScreen.h"
 
 class AddIngredients : public PlainScreen {};
-class MixLayer : public PlainScreen {};
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
 class BakeLayer : public PlainScreen {};
