@@ -3,6 +3,7 @@
 #include "engine/host/ScreenNames.h"
 #include "game/app/SceneFlow.h"
 #include "game/screens/AddIngredients.h"
+#include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
@@ -44,7 +45,7 @@ void registerScreens() {
   screen<ChooseLayer>("ChooseLayer");
   screen<AddIngredients>("AddIngredients");
   screen<MixLayer>("MixLayer");
-  plain<ChooseCup>("ChooseCup", {slide("btn_next", "BakeLayer"), again("btn_reset", "ChooseCup")});
+  screen<ChooseCup>("ChooseCup");
   plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
   plain<RainbowChooseCup>("RainbowChooseCup",
                           {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});

@@ -4,7 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class ChooseCup : public PlainScreen {};
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
 class BakeLayer : public PlainScreen {};
