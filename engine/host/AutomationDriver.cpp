@@ -33,9 +33,14 @@ bool visibleInTree(const Node* node) {
 }  // namespace
 
 void AutomationDriver::reportError(EventLog& log, const std::string& scriptName, int line,
-                                   const std::string& message) {
-  log.write("script", {{"line", line}, {"error", message}});
-  std::fprintf(stderr, "%s:%d: %s\n", scriptName.c_str(), line, message.c_str());
+                                   const std::string& message, const std::string& includedFile) {
+  if (includedFile.empty()) {
+    log.write("script", {{"line", line}, {"error", message}});
+  } else {
+    log.write("script", {{"line", line}, {"file", includedFile}, {"error", message}});
+  }
+  const std::string& where = includedFile.empty() ? scriptName : includedFile;
+  std::fprintf(stderr, "%s:%d: %s\n", where.c_str(), line, message.c_str());
 }
 
 int AutomationDriver::run(const Script& script, const std::string& scriptName) {
@@ -47,7 +52,7 @@ int AutomationDriver::run(const Script& script, const std::string& scriptName) {
     }
     std::string error;
     if (!play(steps[i], error)) {
-      reportError(log_, scriptName, steps[i].line, error);
+      reportError(log_, scriptName, steps[i].line, error, steps[i].file);
       return 1;
     }
   }

@@ -47,7 +47,9 @@ class AutomationDriver {
   int run(const Script& script, const std::string& scriptName);
 
   // Writes the error line and the stderr message; used for steps and for scripts that do not parse.
-  static void reportError(EventLog& log, const std::string& scriptName, int line, const std::string& message);
+  // `includedFile`: the included script the line is in, when it is not the script itself.
+  static void reportError(EventLog& log, const std::string& scriptName, int line, const std::string& message,
+                          const std::string& includedFile = "");
 
  private:
   bool play(const ScriptStep& step, std::string& error);

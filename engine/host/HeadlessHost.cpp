@@ -81,7 +81,8 @@ int runHeadlessLoop(HostRun& run) {
   if (!options.script.empty()) {
     ScriptError error;
     if (!script.load(options.script, error)) {
-      AutomationDriver::reportError(log, scriptName.empty() ? options.script : scriptName, error.line, error.message);
+      AutomationDriver::reportError(log, scriptName.empty() ? options.script : scriptName, error.line, error.message,
+                                    error.file);
       return 1;
     }
   }

@@ -1,6 +1,7 @@
 #include "engine/host/Script.h"
 
 #include <charconv>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -206,8 +207,33 @@ bool parseStep(std::string_view line, ScriptStep& step, std::string& error) {
 
 }  // namespace
 
-bool Script::parse(std::string_view text, ScriptError& error) {
+namespace {
+
+bool readFile(const std::string& path, std::string& text) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return false;
+  std::stringstream content;
+  content << in.rdbuf();
+  text = content.str();
+  return true;
+}
+
+std::string folderOf(const std::string& path) {
+  std::string folder = std::filesystem::path(path).parent_path().string();
+  return folder.empty() ? "" : folder + "/";
+}
+
+}  // namespace
+
+bool Script::parse(std::string_view text, ScriptError& error, const std::string& folder) {
   steps_.clear();
+  if (parseInto(text, folder, "", 0, error)) return true;
+  steps_.clear();
+  return false;
+}
+
+bool Script::parseInto(std::string_view text, const std::string& folder, const std::string& file, int depth,
+                       ScriptError& error) {
   int lineNumber = 0;
   size_t start = 0;
   while (start <= text.size()) {
@@ -218,12 +244,35 @@ bool Script::parse(std::string_view text, ScriptError& error) {
     ++lineNumber;
     std::vector<std::string> words = splitWords(line);
     if (words.empty() || words[0].starts_with('#')) continue;
+    if (words[0] == "include") {
+      std::string name = restOfLine(line, 1);
+      std::string path = name.starts_with('/') ? name : folder + name;
+      std::string included;
+      if (name.empty()) {
+        error = {lineNumber, "include takes a script file", file};
+        return false;
+      }
+      if (depth + 1 > kMaxIncludeDepth) {
+        error = {lineNumber, "includes nest deeper than " + std::to_string(kMaxIncludeDepth) + " (does " + name +
+                                 " include itself?)",
+                 file};
+        return false;
+      }
+      if (!readFile(path, included)) {
+        error = {lineNumber, "cannot read the included script " + path, file};
+        return false;
+      }
+      if (!parseInto(included, folderOf(path), std::filesystem::path(path).filename().string(), depth + 1, error)) {
+        return false;
+      }
+      continue;
+    }
     ScriptStep step;
     step.line = lineNumber;
+    step.file = file;
     std::string message;
     if (!parseStep(line, step, message)) {
-      error = {lineNumber, message};
-      steps_.clear();
+      error = {lineNumber, message, file};
       return false;
     }
     steps_.push_back(std::move(step));
@@ -232,14 +281,12 @@ bool Script::parse(std::string_view text, ScriptError& error) {
 }
 
 bool Script::load(const std::string& path, ScriptError& error) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    error = {0, "cannot read the script " + path};
+  std::string text;
+  if (!readFile(path, text)) {
+    error = {0, "cannot read the script " + path, ""};
     return false;
   }
-  std::stringstream text;
-  text << in.rdbuf();
-  return parse(text.str(), error);
+  return parse(text, error, folderOf(path));
 }
 
 }  // namespace whisk

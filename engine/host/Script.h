@@ -2,6 +2,8 @@
 // line 40 fails at once, naming its line, instead of after a long run.
 // One step a line; '#' starts a comment line; blank lines are skipped. Points are design coordinates of
 // the visible area (origin bottom left); a point or a node name may stand wherever a position is wanted.
+// `include FILE` puts the steps of another script (relative to the including one's folder) in its place,
+// so runs that start deep in the game share the steps that get there.
 // Depends on: math. Does not: run anything (AutomationDriver does).
 #pragma once
 
@@ -29,6 +31,7 @@ struct ScriptStep {
   };
   Kind kind = Kind::wait;
   int line = 0;
+  std::string file;            // the included script the step comes from; empty for the script itself
   ScriptTarget from, to;       // tap, press, move (from), drag, pinch centre (from)
   std::optional<double> seconds;  // wait, until-scene timeout, move, drag, pinch
   double x = 0, y = 0, z = 0;  // tilt; pinch: x = scale, y = degrees
@@ -42,16 +45,23 @@ struct ScriptStep {
 struct ScriptError {
   int line = 0;
   std::string message;
+  std::string file;  // the included script the bad line is in; empty for the script itself
 };
 
 class Script {
  public:
-  // Parses the whole text; on failure returns false and fills `error` with the first bad line.
-  bool parse(std::string_view text, ScriptError& error);
+  // Parses the whole text; on failure returns false and fills `error` with the first bad line. Included
+  // scripts are found relative to `folder` (the working folder when empty).
+  bool parse(std::string_view text, ScriptError& error, const std::string& folder = "");
   bool load(const std::string& path, ScriptError& error);
+  // Includes may nest this deep; deeper (or a script including itself) is an error.
+  static constexpr int kMaxIncludeDepth = 8;
   const std::vector<ScriptStep>& steps() const { return steps_; }
 
  private:
+  bool parseInto(std::string_view text, const std::string& folder, const std::string& file, int depth,
+                 ScriptError& error);
+
   std::vector<ScriptStep> steps_;
 };
 

@@ -1,6 +1,12 @@
 // The automation language's parser: what each step reads, and bad lines named by their number.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
 #include "engine/host/Script.h"
 
 namespace whisk {
@@ -100,6 +106,68 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"size 640", 1, "WxH"},
                       BadLine{"photo", 1, "missing FILE"},
                       BadLine{"expect-node x shown", 1, "visible or hidden"}));
+
+// Included scripts, written into a fresh folder: a main script, one in a sub-folder that includes its
+// neighbour, and a few broken ones.
+class ScriptIncludeTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    folder = std::filesystem::temp_directory_path() /
+             ("whisk-script-" + std::to_string(::getpid()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder / "steps");
+    write("steps/to-home.steps", "# the way in\nuntil-scene HomeLayer\ninclude wait.steps\n");
+    write("steps/wait.steps", "wait 3\n");
+    write("steps/bad.steps", "wait 1\nwait soon\n");
+    write("steps/self.steps", "include self.steps\n");
+  }
+  void TearDown() override { std::filesystem::remove_all(folder); }
+  void write(const std::string& name, const std::string& text) { std::ofstream(folder / name) << text; }
+  bool load(const std::string& text) {
+    write("main.script", text);
+    return script.load((folder / "main.script").string(), error);
+  }
+
+  std::filesystem::path folder;
+  Script script;
+  ScriptError error;
+};
+
+TEST_F(ScriptIncludeTest, IncludedStepsStandInPlaceAndKnowTheirFileAndLine) {
+  ASSERT_TRUE(load("tap a\ninclude steps/to-home.steps\ntap b\n")) << error.message;
+  const auto& s = script.steps();
+  ASSERT_EQ(s.size(), 4u);
+  EXPECT_EQ(s[0].kind, Kind::tap);
+  EXPECT_EQ(s[0].file, "");
+  EXPECT_EQ(s[1].kind, Kind::untilScene);
+  EXPECT_EQ(s[1].file, "to-home.steps");
+  EXPECT_EQ(s[1].line, 2);
+  EXPECT_EQ(s[2].kind, Kind::wait);  // included from the included script's own folder
+  EXPECT_EQ(s[2].file, "wait.steps");
+  EXPECT_EQ(s[3].kind, Kind::tap);
+  EXPECT_EQ(s[3].line, 3);
+}
+
+TEST_F(ScriptIncludeTest, ABadIncludeNamesTheFileAndLineAndKeepsNoSteps) {
+  struct Case {
+    const char* text;
+    const char* file;
+    int line;
+    const char* message;
+  } cases[] = {
+      {"wait 1\ninclude steps/bad.steps\n", "bad.steps", 2, "not a number"},
+      {"include steps/missing.steps\n", "", 1, "cannot read the included script"},
+      {"include\n", "", 1, "include takes a script file"},
+      {"include steps/self.steps\n", "self.steps", 1, "nest deeper than 8"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FALSE(load(c.text)) << c.text;
+    EXPECT_EQ(error.file, c.file) << c.text;
+    EXPECT_EQ(error.line, c.line) << c.text;
+    EXPECT_NE(error.message.find(c.message), std::string::npos) << error.message;
+    EXPECT_TRUE(script.steps().empty()) << c.text;
+  }
+}
 
 }  // namespace
 }  // namespace whisk
