@@ -96,7 +96,8 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     log("SpriteFrameCache: sheet '%s' not found in the search paths", plist.c_str());
     return false;
   }
-  if (sheets_.count(key)) return true;
+  bool reloading = sheets_.count(key) > 0;
+  if (reloading && !incompleteSheets_.count(key)) return true;
 
   Value root = PlistReader::read(key);
   if (root.isNull()) return false;  // the reader has logged the file, line and problem
@@ -154,11 +155,14 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
 
   std::vector<std::string>& names = sheets_[key];
   for (const ParsedFrame& frame : parsed) {
+    // Reloading a sheet after a purge: frames still listed for it are in use and stay as they are.
+    if (reloading && std::find(names.begin(), names.end(), frame.name) != names.end()) continue;
     RefPtr<SpriteFrame> made = SpriteFrame::create(texture, frame.rect, frame.rotated, frame.offset, frame.originalSize);
-    forgetSheetName(frame.name);
+    forgetSheetName(frame.name, false);
     frames_[frame.name] = made;
     names.push_back(frame.name);
   }
+  incompleteSheets_.erase(key);
   return true;
 }
 
@@ -171,7 +175,7 @@ void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& nam
     log("SpriteFrameCache::addSpriteFrame: the frame for '%s' is null", name.c_str());
     return;
   }
-  forgetSheetName(name);
+  forgetSheetName(name, false);
   frames_[name] = frame;
 }
 
@@ -185,17 +189,18 @@ void SpriteFrameCache::removeSpriteFramesFromFile(const std::string& plist) {
   auto sheet = sheets_.find(FileUtils::getInstance().fullPathForFilename(plist));
   if (sheet == sheets_.end()) return;
   for (const std::string& name : sheet->second) frames_.erase(name);
+  incompleteSheets_.erase(sheet->first);
   sheets_.erase(sheet);
 }
 
 void SpriteFrameCache::removeSpriteFrameByName(const std::string& name) {
-  if (frames_.erase(name) > 0) forgetSheetName(name);
+  if (frames_.erase(name) > 0) forgetSheetName(name, true);
 }
 
 void SpriteFrameCache::removeUnusedSpriteFrames() {
   for (auto it = frames_.begin(); it != frames_.end();) {
     if (it->second->getReferenceCount() == 1) {
-      forgetSheetName(it->first);
+      forgetSheetName(it->first, true);
       it = frames_.erase(it);
     } else {
       ++it;
@@ -206,16 +211,22 @@ void SpriteFrameCache::removeUnusedSpriteFrames() {
 void SpriteFrameCache::removeSpriteFrames() {
   frames_.clear();
   sheets_.clear();
+  incompleteSheets_.clear();
 }
 
-void SpriteFrameCache::forgetSheetName(const std::string& name) {
+void SpriteFrameCache::forgetSheetName(const std::string& name, bool removed) {
   for (auto sheet = sheets_.begin(); sheet != sheets_.end(); ++sheet) {
     auto& names = sheet->second;
     auto found = std::find(names.begin(), names.end(), name);
     if (found == names.end()) continue;
     names.erase(found);
-    // A sheet with no frames left may be loaded again.
-    if (names.empty()) sheets_.erase(sheet);
+    if (names.empty()) {
+      // A sheet with no frames left is loaded again as new.
+      incompleteSheets_.erase(sheet->first);
+      sheets_.erase(sheet);
+    } else if (removed) {
+      incompleteSheets_.insert(sheet->first);
+    }
     return;
   }
 }

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "engine/base/RefPtr.h"
@@ -27,7 +28,8 @@ class SpriteFrameCache {
   static SpriteFrameCache& getInstance();
 
   // Loads every frame of a sheet; the picture is the metadata's textureFileName in the plist's folder
-  // (or the plist's name with .png when the metadata names none). Loading a sheet again does nothing.
+  // (or the plist's name with .png when the metadata names none). Loading a sheet again does nothing,
+  // unless some of its frames were removed since: then those come back (the ones still there are kept).
   // False (logged) when nothing could be added.
   bool addSpriteFramesWithFile(const std::string& plist);
   bool isSpriteFramesWithFileLoaded(const std::string& plist) const;
@@ -38,19 +40,21 @@ class SpriteFrameCache {
   // Removes the frames a sheet added (those still stored under its names).
   void removeSpriteFramesFromFile(const std::string& plist);
   void removeSpriteFrameByName(const std::string& name);
-  // Drops frames nothing else holds (no sprite shows them); their sheets may then be loaded again.
+  // Drops frames nothing else holds (no sprite shows them); loading their sheets again restores them.
   void removeUnusedSpriteFrames();
   void removeSpriteFrames();
   size_t getSpriteFrameCount() const { return frames_.size(); }
 
  private:
   SpriteFrameCache() = default;
-  // Forgets `name` in the list of the sheet that added it.
-  void forgetSheetName(const std::string& name);
+  // Forgets `name` in the list of the sheet that added it; `removed`: the frame left the cache, so the
+  // sheet is marked incomplete (loading it again restores the frame).
+  void forgetSheetName(const std::string& name, bool removed);
 
   std::unordered_map<std::string, RefPtr<SpriteFrame>> frames_;
   // Sheet key (plist full path) → names of the frames it added.
   std::unordered_map<std::string, std::vector<std::string>> sheets_;
+  std::unordered_set<std::string> incompleteSheets_;  // sheet keys some of whose frames were removed
 };
 
 }  // namespace whisk

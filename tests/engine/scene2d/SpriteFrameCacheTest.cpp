@@ -164,6 +164,27 @@ TEST_F(SpriteFrameCacheTest, UnusedFramesGoAndFramesShownBySpritesStay) {
   EXPECT_EQ(cache.getSpriteFrameCount(), 2u);
 }
 
+TEST_F(SpriteFrameCacheTest, LoadingASheetAgainAfterAPurgeBringsBackItsDroppedFramesAndKeepsTheShownOnes) {
+  // A screen purges the frames nobody shows while a sprite still shows "a.png"; a later screen loads the
+  // sheet again and must find "b.png" too (the people's sheets are loaded again for every new child).
+  std::string sheet = writeSheet("");
+  ASSERT_TRUE(cache.addSpriteFramesWithFile(sheet));
+  AutoreleasePool::current().drain();
+  RefPtr<Sprite> sprite = Sprite::createWithSpriteFrameName("a.png");
+  SpriteFrame* shown = cache.getSpriteFrameByName("a.png");
+  cache.removeUnusedSpriteFrames();
+  ASSERT_EQ(cache.getSpriteFrameByName("b.png"), nullptr);
+  EXPECT_TRUE(cache.addSpriteFramesWithFile(sheet));
+  EXPECT_EQ(cache.getSpriteFrameCount(), 2u);
+  EXPECT_EQ(cache.getSpriteFrameByName("a.png"), shown);
+  RefPtr<Sprite> other = Sprite::createWithSpriteFrameName("b.png");
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->getTextureRect(), Rect(12, 0, 8, 8));
+  // Complete again: the sheet stays whole when it is removed as a file.
+  cache.removeSpriteFramesFromFile(sheet);
+  EXPECT_EQ(cache.getSpriteFrameCount(), 0u);
+}
+
 TEST_F(SpriteFrameCacheTest, AnUnknownFrameNameLogsOneLine) {
   EXPECT_EQ(Sprite::createWithSpriteFrameName("nothing.png"), nullptr);
   EXPECT_EQ(logLines.size(), 1u);
