@@ -3,6 +3,7 @@
 #include "engine/host/ScreenNames.h"
 #include "game/app/SceneFlow.h"
 #include "game/screens/AddIngredients.h"
+#include "game/screens/BakeLayer.h"
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/ChoosePeople.h"
@@ -46,10 +47,10 @@ void registerScreens() {
   screen<AddIngredients>("AddIngredients");
   screen<MixLayer>("MixLayer");
   screen<ChooseCup>("ChooseCup");
+  screen<BakeLayer>("BakeLayer");
   plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
   plain<RainbowChooseCup>("RainbowChooseCup",
                           {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
-  plain<BakeLayer>("BakeLayer", {slide("btn_next", "AddCreamLayer")});
   plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
   plain<AddCreamLayer>("AddCreamLayer", {slide("btn_next", "DecorationLayer")});
   plain<DecorationLayer>("DecorationLayer", {{"eat", [] { SceneFlow::pushFade("EatLayer", 0.8f); }},
