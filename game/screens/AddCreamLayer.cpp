@@ -1,7 +1,10 @@
 #include "game/screens/AddCreamLayer.h"
 
+#include <algorithm>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene2d/Sprite.h"
@@ -58,7 +61,9 @@ bool AddCreamLayer::init() {
 
   if (Node* iconBg = studioLayer_->getNodeByName("icon_bg")) {
     const float width = iconBg->getContentSize().width;
-    KDS::MyScollView* strip = KDS::MyScollView::create(width - kStripInset, kStripHeight);
+    // No wider than the visible area, so the first cream is on screen on a narrow phone too.
+    const float view = std::min(width, Director::getInstance()->getVisibleSize().width) - kStripInset;
+    KDS::MyScollView* strip = KDS::MyScollView::create(view, kStripHeight);
     strip->setSpace(kStripSpace);
     strip->setMarginLeft(kStripMargin);
     // The icons stand taller than the view; the strip spans the screen, so nothing needs trimming.
@@ -142,6 +147,16 @@ void AddCreamLayer::rockPrompt() {
 }
 
 // --- choosing a cream -------------------------------------------------------------------------------
+
+void AddCreamLayer::creatIcon(unsigned int index) {
+  BaseDecorationLayer::creatIcon(index);
+  KDS::MyScollView* strip = getItemStrip();
+  if (!strip) return;
+  // Each cream answers to its picture's path, so a script can tap it by name.
+  const std::vector<std::string> paths = FoodData::getIconPath(getCurrentCategory());
+  const auto& items = strip->getItems();
+  for (size_t i = 0; i < items.size() && i < paths.size(); ++i) items[i]->setName(paths[i]);
+}
 
 KDS::MyBaseAdapter* AddCreamLayer::createAdapter(const std::string& category) {
   return KDS::MyBaseAdapter::create(FoodData::getIconPath(category));

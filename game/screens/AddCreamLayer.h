@@ -49,6 +49,8 @@ class AddCreamLayer : public BaseDecorationLayer {
   void onEnterTransitionDidFinish() override;
 
   // --- choosing a cream ---------------------------------------------------------------------------
+  // The base's strip, each cream named by its picture's path.
+  void creatIcon(unsigned int index) override;
   KDS::MyBaseAdapter* createAdapter(const std::string& category) override;
   void freeClick(KDS::EventSprite* item, unsigned int index, KDS::MyScollView* list) override;
 

@@ -36,7 +36,8 @@ class AddCreamLayerTest : public HomeFlowTest {
   }
 
   // Entered, with the cupcake arrived and the strip slid in.
-  AddCreamLayer* showCream(CupCakeType type = CUPCAKE_NORMAL) {
+  AddCreamLayer* showCream(CupCakeType type = CUPCAKE_NORMAL, Size frame = {640, 960}) {
+    setFrame(frame.width, frame.height);
     FoodData::setCakeType(type);
     FoodData::setFlavor("Chocolate");
     FoodData::saveDecorationCupindex(2);
@@ -285,6 +286,29 @@ TEST_F(AddCreamLayerTest, TheWholeCreamTakesItsHeightOverTheSpeedHoweverOftenItI
   EXPECT_TRUE(layer->getCream()->isEnded());
   EXPECT_TRUE(next->isVisible());
 }
+
+// The nozzle pipes over the cupcake whatever the screen's shape.
+class AddCreamFrameTest : public AddCreamLayerTest, public ::testing::WithParamInterface<Size> {};
+
+TEST_P(AddCreamFrameTest, TheNozzleOverTheCupcakePipesOnEveryFrameShape) {
+  AddCreamLayer* layer = showCream(CUPCAKE_NORMAL, GetParam());
+  ASSERT_NE(layer, nullptr);
+  chooseCream(layer, kMintCream);
+  pressBag(layer);
+  moveNozzleTo(overCupcake(layer));
+  EXPECT_TRUE(layer->getBagDrag()->checkInlimit());
+  EXPECT_TRUE(layer->getCream()->isRunningAction());
+  moveNozzleTo(offCupcake(layer));
+  EXPECT_FALSE(layer->getCream()->isRunningAction());
+  lift();
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, AddCreamFrameTest,
+                         ::testing::Values(Size{640, 960}, Size{1080, 1920}, Size{768, 1024}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.height));
+                         });
 
 // --- completion -------------------------------------------------------------------------------------
 
