@@ -4,6 +4,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/screens/AddCreamLayer.h"
 #include "game/screens/AddIngredients.h"
+#include "game/screens/BakeLayer.h"
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/ChoosePeople.h"
@@ -47,11 +48,11 @@ void registerScreens() {
   screen<AddIngredients>("AddIngredients");
   screen<MixLayer>("MixLayer");
   screen<ChooseCup>("ChooseCup");
+  screen<BakeLayer>("BakeLayer");
+  screen<AddCreamLayer>("AddCreamLayer");
   plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
   plain<RainbowChooseCup>("RainbowChooseCup",
                           {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
-  screen<AddCreamLayer>("AddCreamLayer");
-  plain<BakeLayer>("BakeLayer", {slide("btn_next", "AddCreamLayer")});
   plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
   plain<DecorationLayer>("DecorationLayer", {{"eat", [] { SceneFlow::pushFade("EatLayer", 0.8f); }},
                                              {"serve", [] { SceneFlow::pushFade("ServeLayer", 0.8f); }},

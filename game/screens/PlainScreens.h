@@ -6,7 +6,6 @@
 
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
-class BakeLayer : public PlainScreen {};
 class BakeRainbowLayer : public PlainScreen {};
 class DecorationLayer : public PlainScreen {};
 class EatLayer : public PlainScreen {
