@@ -55,13 +55,12 @@ AddCreamLayer* AddCreamLayer::create() { return createAutoreleased<AddCreamLayer
 bool AddCreamLayer::init() {
   if (!BaseDecorationLayer::init()) return false;
   categories_ = {kCategory};
-  cream_ = nullptr;
   if (!loadStudioLayer(kScene)) return false;
   setHighlight(Sprite::create(kHighlight));
 
   if (Node* iconBg = studioLayer_->getNodeByName("icon_bg")) {
     const float width = iconBg->getContentSize().width;
-    // No wider than the visible area, so the first cream is on screen on a narrow phone too.
+    // The shelf is wider than any screen; a strip that wide would begin off the left edge.
     const float view = std::min(width, Director::getInstance()->getVisibleSize().width) - kStripInset;
     KDS::MyScollView* strip = KDS::MyScollView::create(view, kStripHeight);
     strip->setSpace(kStripSpace);
