@@ -2,6 +2,7 @@
 
 #include "engine/host/ScreenNames.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/AddCreamLayer.h"
 #include "game/screens/AddIngredients.h"
 #include "game/screens/BakeLayer.h"
 #include "game/screens/ChooseCup.h"
@@ -48,11 +49,11 @@ void registerScreens() {
   screen<MixLayer>("MixLayer");
   screen<ChooseCup>("ChooseCup");
   screen<BakeLayer>("BakeLayer");
+  screen<AddCreamLayer>("AddCreamLayer");
   plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
   plain<RainbowChooseCup>("RainbowChooseCup",
                           {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
   plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
-  plain<AddCreamLayer>("AddCreamLayer", {slide("btn_next", "DecorationLayer")});
   plain<DecorationLayer>("DecorationLayer", {{"eat", [] { SceneFlow::pushFade("EatLayer", 0.8f); }},
                                              {"serve", [] { SceneFlow::pushFade("ServeLayer", 0.8f); }},
                                              again("btn_reset", "DecorationLayer")});

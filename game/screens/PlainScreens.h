@@ -7,7 +7,6 @@
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
 class BakeRainbowLayer : public PlainScreen {};
-class AddCreamLayer : public PlainScreen {};
 class DecorationLayer : public PlainScreen {};
 class EatLayer : public PlainScreen {
  public:

@@ -1,0 +1,252 @@
+#include "game/screens/AddCreamLayer.h"
+
+#include <algorithm>
+
+#include "engine/actions/Actions.h"
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "engine/scene2d/Sprite.h"
+#include "engine/ui/Widget.h"
+#include "game/app/FoodData.h"
+#include "game/app/SceneFlow.h"
+#include "game/app/SoundPlayer.h"
+#include "game/framework/ActionHelper.h"
+#include "game/framework/CocosHelper.h"
+#include "game/framework/StudioLayer.h"
+#include "game/framework/components/ComponentEvents.h"
+#include "game/framework/components/LQPolygon.h"
+#include "game/framework/components/TouchMoveComponent.h"
+#include "game/framework/kds/MyBaseAdapter.h"
+#include "game/framework/kds/MyScollView.h"
+#include "game/framework/kds/ShadeMaskSprite.h"
+#include "game/platform/SSCMoreGameButton.h"
+#include "game/screens/GamePeopleLayer.h"
+#include "game/screens/particleLayer.h"
+
+using namespace whisk;
+
+namespace {
+constexpr int kMoreGameZOrder = 15;
+constexpr int kCheerZOrder = 50;
+constexpr int kCreamZOrder = 1;
+constexpr float kStripInset = 15;
+constexpr float kStripHeight = 82;
+constexpr float kStripSpace = 15;
+constexpr float kStripMargin = 20;
+constexpr float kStripY = 60.1f;
+constexpr float kShadowSeconds = 0.3f;
+// The hint over the cupcake: from 50 left to 50 right of a point 100 above it.
+constexpr float kHintAbove = 100;
+constexpr float kHintReach = 50;
+constexpr float kHintSeconds = 0.8f;
+
+Vec2 centreOf(Node* node) {
+  const Size& size = node->getContentSize();
+  return {size.width / 2, size.height / 2};
+}
+}  // namespace
+
+AddCreamLayer* AddCreamLayer::create() { return createAutoreleased<AddCreamLayer>(); }
+
+// --- creation ---------------------------------------------------------------------------------------
+
+bool AddCreamLayer::init() {
+  if (!BaseDecorationLayer::init()) return false;
+  categories_ = {kCategory};
+  if (!loadStudioLayer(kScene)) return false;
+  setHighlight(Sprite::create(kHighlight));
+
+  if (Node* iconBg = studioLayer_->getNodeByName("icon_bg")) {
+    const float width = iconBg->getContentSize().width;
+    // The shelf is wider than any screen; a strip that wide would begin off the left edge.
+    const float view = std::min(width, Director::getInstance()->getVisibleSize().width) - kStripInset;
+    KDS::MyScollView* strip = KDS::MyScollView::create(view, kStripHeight);
+    strip->setSpace(kStripSpace);
+    strip->setMarginLeft(kStripMargin);
+    // The icons stand taller than the view; the strip spans the screen, so nothing needs trimming.
+    strip->setClippingEnabled(false);
+    strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    strip->setPosition({width * 0.5f, kStripY});
+    iconBg->addChild(strip);
+    setItemStrip(strip);
+  } else {
+    log("AddCreamLayer: %s has no \"icon_bg\" for the cream strip", kScene);
+  }
+
+  for (const char* name : {"btn_next", "cupdec", "tool"}) {
+    if (Node* node = studioLayer_->getNodeByName(name)) node->setVisible(false);
+  }
+  if (Node* cup = studioLayer_->getNodeByName("cupdec")) cupPlace_ = cup->getPosition();
+  if (Node* bag = studioLayer_->getNodeByName("tool")) bagPlace_ = bag->getPosition();
+  if (Node* next = studioLayer_->getNodeByName("btn_next")) nextPlace_ = next->getPosition();
+  if (Node* home = studioLayer_->getNodeByName("btn_home")) SSCMoreGameButton::addBelowHome(this, home, kMoreGameZOrder);
+  return true;
+}
+
+// --- entrance ---------------------------------------------------------------------------------------
+
+void AddCreamLayer::onEnterTransitionDidFinish() {
+  BaseDecorationLayer::onEnterTransitionDidFinish();
+  SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
+  if (customers_) return;
+  if (Node* options = studioLayer_->getNodeByName("OpotionLayer")) {
+    customers_ = GamePeopleLayer::create();
+    if (customers_) options->addChild(customers_, -1);
+  }
+  ActionHelper::delayFunc(kStartDelay, this, [this] {
+    showCupcake();
+    creatIcon(0);
+    showCatagore();
+    SoundPlayer::getInstance()->playEffect(kVoice);
+  });
+}
+
+void AddCreamLayer::showCupcake() {
+  Node* cup = studioLayer_->getNodeByName("cupdec");
+  if (!cup) return;
+  ActionHelper::showBezier(
+      cup, cupPlace_, ActionHelper::kShowFromLeft,
+      [this] {
+        if (Node* shadow = studioLayer_->getNodeByName("plates_shadow")) {
+          shadow->setOpacity(0);
+          shadow->setVisible(true);
+          shadow->runAction(FadeIn::create(kShadowSeconds));
+        }
+        rockPrompt();
+      },
+      kCupSeconds);
+  cup->setVisible(true);
+
+  const std::vector<std::string> cupPictures = FoodData::getDecorationCupPath();
+  studioLayer_->changeNode("cupdec", cupPictures.front());
+  // A cup with a front part holds the cupcake between its back and its front. A missing picture has
+  // been logged by the texture cache; the rest still shows.
+  const bool hasFront = cupPictures.size() > 1;
+  if (Sprite* cupcake = Sprite::create(FoodData::getDecorationCupcake())) {
+    cupcake->setPosition(hasFront ? centreOf(cup) : Vec2(cup->getContentSize().width / 2, kCupcakeY));
+    cup->addChild(cupcake);
+  }
+  if (!hasFront) return;
+  if (Sprite* front = Sprite::create(cupPictures[1])) {
+    front->setPosition(centreOf(cup));
+    cup->addChild(front);
+  }
+}
+
+void AddCreamLayer::rockPrompt() {
+  if (!finger_) return;
+  finger_->stopAllActions();
+  finger_->setRotation(0);
+  finger_->setVisible(true);
+  finger_->runAction(RepeatForever::create(Sequence::create(
+      RotateBy::create(0.5f, 30), DelayTime::create(0.15f), RotateBy::create(1.0f, -60), DelayTime::create(0.15f),
+      RotateBy::create(0.5f, 30))));
+}
+
+// --- choosing a cream -------------------------------------------------------------------------------
+
+void AddCreamLayer::creatIcon(unsigned int index) {
+  BaseDecorationLayer::creatIcon(index);
+  KDS::MyScollView* strip = getItemStrip();
+  if (!strip) return;
+  // Each cream answers to its picture's path, so a script can tap it by name.
+  const std::vector<std::string> paths = FoodData::getIconPath(getCurrentCategory());
+  const auto& items = strip->getItems();
+  for (size_t i = 0; i < items.size() && i < paths.size(); ++i) items[i]->setName(paths[i]);
+}
+
+KDS::MyBaseAdapter* AddCreamLayer::createAdapter(const std::string& category) {
+  return KDS::MyBaseAdapter::create(FoodData::getIconPath(category));
+}
+
+void AddCreamLayer::freeClick(KDS::EventSprite*, unsigned int index, KDS::MyScollView*) {
+  stopPrompt();
+  Node* cup = studioLayer_->getNodeByName("cupdec");
+  if (finger_ && cup && finger_->getParent()) {
+    Vec2 above = cup->getParent()->convertToWorldSpace(cup->getPosition()) + Vec2(0, kHintAbove);
+    Node* space = finger_->getParent();
+    ActionHelper::runMoveHideAction(finger_, space->convertToNodeSpace(above - Vec2(kHintReach, 0)),
+                                    space->convertToNodeSpace(above + Vec2(kHintReach, 0)), kHintSeconds);
+  }
+
+  // A half-piped cream is thrown away with its picture.
+  if (cream_) {
+    if (Sprite* picture = cream_->getSrcSprite()) TextureCache::getInstance().removeTexture(picture->getTexture());
+    cream_->removeFromParent();
+    cream_ = nullptr;
+  }
+  FoodData::saveIcecreamIndex(static_cast<int>(index));
+
+  if (Node* bag = studioLayer_->getNodeByName("tool"); bag && !bag->isVisible()) {
+    ActionHelper::showBackInOut(bag, bagPlace_, ActionHelper::kShowFromRight, [this] { makeBagDraggable(); },
+                                kBagSeconds);
+    bag->setVisible(true);
+  }
+  if (Node* next = studioLayer_->getNodeByName("btn_next")) {
+    next->stopAllActions();
+    next->setVisible(false);
+  }
+
+  if (!cup) return;
+  const std::vector<std::string> pictures = FoodData::getDecorationPath(getCurrentCategory(), static_cast<int>(index));
+  cream_ = ShadeMaskSprite::create(pictures.front(), kMask);
+  if (!cream_) return;  // logged by the reveal sprite
+  const float raise = FoodData::getCakeType() == CUPCAKE_RAINBOW ? kRainbowCreamRaise : kNormalCreamRaise;
+  const float height = cream_->getContentSize().height;
+  cream_->setPosition(cup->getContentSize().width / 2,
+                      cup->getContentSize().height + raise + (height - kReferenceHeight) * kHeightRaise);
+  cup->addChild(cream_, kCreamZOrder);
+  cream_->setSpeed(kRevealSpeed);
+  cream_->endFunction = [this](KDS::ShadeSprite*) { creamComplete(); };
+}
+
+// --- piping -----------------------------------------------------------------------------------------
+
+void AddCreamLayer::makeBagDraggable() {
+  Node* bag = studioLayer_->getNodeByName("tool");
+  if (!bag || bagDrag_ || !cream_) return;
+  // The box of the cream on the cupcake now; later creams sit in the same place and share it.
+  Rect target = CocosHelper::getNodeRectInWorld(cream_);
+  target.origin.y += kTargetRaise;
+  bagDrag_ = TouchMoveComponent::create();
+  bagDrag_->setTarget(LQRect::create(target));
+  bagDrag_->setCheckPoint({0, 0});
+  bagDrag_->addListners(ComponentEvents::ComponentTouchMove, [this](LQComponent*, OperateListner*) { bagMoved(); });
+  for (const std::string& lifted : {ComponentEvents::ComponentTouchEnd, ComponentEvents::ComponentTouchCancle}) {
+    bagDrag_->addListners(lifted, [this](LQComponent*, OperateListner*) {
+      if (cream_) cream_->pasuAction();
+    });
+  }
+  bag->addComponent(bagDrag_);
+}
+
+void AddCreamLayer::bagMoved() {
+  if (!cream_) return;
+  if (bagDrag_->checkInlimit()) {
+    stopPrompt();
+    cream_->resumAction();
+  } else {
+    cream_->pasuAction();
+  }
+}
+
+void AddCreamLayer::creamComplete() {
+  Node* next = studioLayer_->getNodeByName("btn_next");
+  if (!next || next->isVisible()) return;
+  ActionHelper::showBackInOut(next, nextPlace_, ActionHelper::kShowFromRight, nullptr, kNextSeconds);
+  next->setVisible(true);
+  if (customers_) customers_->happyAnimal();
+  if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kCheerZOrder);
+  log("AddCreamLayer: cream %d is complete", FoodData::getIcecreamIndex());
+}
+
+// --- buttons ----------------------------------------------------------------------------------------
+
+void AddCreamLayer::touchEnd(ui::Widget* widget) {
+  BaseDecorationLayer::touchEnd(widget);
+  if (widget->getName() != "btn_next") return;
+  widget->setTouchEnabled(false);  // one way out, however often it is tapped
+  SceneFlow::replaceSlide(kNextScreen);
+}

@@ -1,0 +1,79 @@
+// AddCreamLayer: the cream screen, shared by the normal and the rainbow cupcake. The baked cupcake comes
+// in standing in its cup; the player picks a cream from the strip and the piping bag comes in the first
+// time. The cream appears from the bottom up only while the bag's nozzle moves over the cupcake, and
+// holds where it is whenever the nozzle leaves the cupcake or the finger lifts. A complete cream brings
+// the next button and a cheer; another cream discards the one on the cupcake and hides the button until
+// the new one is complete. The next button goes on to decoration.
+// Depends on: BaseDecorationLayer (the strip), ShadeMaskSprite (the reveal), TouchMoveComponent (the
+// bag), FoodData (cup, cupcake, cream pictures; the chosen cream is saved there), GamePeopleLayer.
+// Does not: decorate, or keep a cream across visits (the decoration screen reads the saved index).
+#pragma once
+
+#include "engine/math/Vec2.h"
+#include "game/framework/BaseDecorationLayer.h"
+
+class GamePeopleLayer;
+class ShadeMaskSprite;
+class TouchMoveComponent;
+
+class AddCreamLayer : public BaseDecorationLayer {
+ public:
+  static constexpr const char* kScene = "AddCreamLayer.csb";
+  static constexpr const char* kCategory = "cream";
+  static constexpr const char* kHighlight = "ui/decorate/boad_icon1.png";
+  static constexpr const char* kMask = "PNG/iceCreamMask.png";
+  static constexpr const char* kVoice = "sound/Voice Over/pick as you like.mp3";
+  static constexpr const char* kNextScreen = "DecorationLayer";
+
+  static constexpr float kStartDelay = 0.8f;
+  static constexpr float kCupSeconds = 0.65f;
+  static constexpr float kBagSeconds = 0.75f;
+  static constexpr float kNextSeconds = 0.75f;
+  // Units a second the cream rises while the nozzle is over the cupcake.
+  static constexpr float kRevealSpeed = 70;
+  // The cupcake top's centre in a cup that has no front part.
+  static constexpr float kCupcakeY = 236;
+  // The cream's centre above the cup's top edge (the rainbow cupcake's top is lower), for a cream of the
+  // reference height; a taller cream is raised by part of its extra height so its base stays on the top.
+  static constexpr float kNormalCreamRaise = 30;
+  static constexpr float kRainbowCreamRaise = -20;
+  static constexpr float kReferenceHeight = 252;
+  static constexpr float kHeightRaise = 0.65f;
+  // The nozzle pipes inside the cream's box raised by this much.
+  static constexpr float kTargetRaise = 40;
+
+  static AddCreamLayer* create();
+  bool init() override;
+
+  // --- entrance -----------------------------------------------------------------------------------
+  void onEnterTransitionDidFinish() override;
+
+  // --- choosing a cream ---------------------------------------------------------------------------
+  // The base's strip, each cream named by its picture's path.
+  void creatIcon(unsigned int index) override;
+  KDS::MyBaseAdapter* createAdapter(const std::string& category) override;
+  void freeClick(KDS::EventSprite* item, unsigned int index, KDS::MyScollView* list) override;
+
+  // --- buttons ------------------------------------------------------------------------------------
+  void touchEnd(whisk::ui::Widget* widget) override;
+
+  // --- state --------------------------------------------------------------------------------------
+  ShadeMaskSprite* getCream() const { return cream_; }
+  GamePeopleLayer* getCustomers() const { return customers_; }
+  TouchMoveComponent* getBagDrag() const { return bagDrag_; }
+
+ private:
+  void showCupcake();
+  void rockPrompt();
+  // Piping pauses unless the nozzle is over the cupcake.
+  void makeBagDraggable();
+  void bagMoved();
+  void creamComplete();
+
+  whisk::Vec2 cupPlace_;   // where each arrives, read from the scene before anything moves them
+  whisk::Vec2 bagPlace_;
+  whisk::Vec2 nextPlace_;
+  ShadeMaskSprite* cream_ = nullptr;  // a child of "cupdec"
+  GamePeopleLayer* customers_ = nullptr;
+  TouchMoveComponent* bagDrag_ = nullptr;  // on "tool", once it has first arrived
+};
