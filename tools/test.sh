@@ -14,6 +14,8 @@ cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWHISK_SANITIZE=ON
 cmake --build build-asan --parallel "$jobs"
 # Leak reports from inside system libraries (Mesa, SDL) are suppressed narrowly, module by module.
 cat /dev/null $(find tests -name lsan.supp | sort) > build-asan/lsan.supp
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+# intercept_tls_get_addr=0: with it on, the leak checker's thread tracer crashed (signal 11 in the tool,
+# not a leak found) on the dynamic thread-local storage of the GL driver in some test processes.
+ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/build-asan/lsan.supp \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
