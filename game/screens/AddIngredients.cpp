@@ -114,10 +114,7 @@ void AddIngredients::onEnterTransitionDidFinish() {
   if (customers_) return;
   // The hosts deliver accelerometer readings whenever the device has one, so there is nothing to
   // switch on here; the containers listen to them through their tilt components.
-  if (Node* options = findNode("OpotionLayer")) {
-    customers_ = GamePeopleLayer::create();
-    if (customers_) options->addChild(customers_, -1);
-  }
+  customers_ = GamePeopleLayer::addBehind(findNode("OpotionLayer"));
   ActionHelper::delayFunc(kBowlDelay, this, [this] { showBowl(); });
   ActionHelper::delayFunc(kFirstBatchDelay, this, [this] { startBatch(0); });
 }

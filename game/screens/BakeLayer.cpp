@@ -103,10 +103,7 @@ void BakeLayer::setTapAreasEnabled(bool enabled) {
 void BakeLayer::onEnterTransitionDidFinish() {
   BaseStepLayer::onEnterTransitionDidFinish();
   if (customers_) return;
-  if (Node* options = studioLayer_->getNodeByName("OpotionLayer")) {
-    customers_ = GamePeopleLayer::create();
-    if (customers_) options->addChild(customers_, -1);
-  }
+  customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
   SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
   ActionHelper::delayFunc(kOvenDelay, this, [this] {
     Node* oven = studioLayer_->getNodeByName("oven");

@@ -147,10 +147,7 @@ void ChooseCup::onEnterTransitionDidFinish() {
   BaseDecorationLayer::onEnterTransitionDidFinish();
   SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
   if (customers_) return;
-  if (Node* options = studioLayer_->getNodeByName("OpotionLayer")) {
-    customers_ = GamePeopleLayer::create();
-    if (customers_) options->addChild(customers_, -1);
-  }
+  customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
   ActionHelper::delayFunc(kStartDelay, this, [this] {
     creatIcon(0);
     showCatagore();

@@ -68,10 +68,7 @@ void ChooseLayer::onEnterTransitionDidFinish() {
   if (itemsFlown_) return;
   itemsFlown_ = true;
   // The customers watch from behind the shelf.
-  if (Node* options = studioLayer_->getNodeByName("optionLayer")) {
-    customers_ = GamePeopleLayer::create();
-    if (customers_) options->addChild(customers_, -1);
-  }
+  customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("optionLayer"));
   setTouchInput(false);
   ActionHelper::delayFunc(kStartDelay, this, [this] {
     SoundPlayer::getInstance()->playEffect(kVoice);

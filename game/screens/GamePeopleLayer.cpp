@@ -36,6 +36,13 @@ void switchOffFrameStatusRemoval(Node* node) {
 
 GamePeopleLayer* GamePeopleLayer::create() { return createAutoreleased<GamePeopleLayer>(); }
 
+GamePeopleLayer* GamePeopleLayer::addBehind(Node* holder) {
+  if (!holder) return nullptr;
+  GamePeopleLayer* layer = create();
+  if (layer) holder->addChild(layer, -1);
+  return layer;
+}
+
 GamePeopleLayer::~GamePeopleLayer() {
   // An answer arriving after the step screen has gone must not reach this layer.
   if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;

@@ -21,6 +21,9 @@ class GamePeopleLayer : public BaseStepLayer {
   static const whisk::Vec2 kOtherDefaultPlace;
 
   static GamePeopleLayer* create();
+  // Creates the layer and adds it to `holder` (a screen's "OpotionLayer") at z-order -1, behind the
+  // screen's own nodes. Null when there is no holder or the layer cannot be made.
+  static GamePeopleLayer* addBehind(whisk::Node* holder);
   bool init() override;
   ~GamePeopleLayer() override;
 

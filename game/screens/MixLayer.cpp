@@ -79,10 +79,7 @@ void MixLayer::onEnterTransitionDidFinish() {
   BaseStepLayer::onEnterTransitionDidFinish();
   SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
   if (customers_) return;
-  if (Node* options = studioLayer_->getNodeByName("OpotionLayer")) {
-    customers_ = GamePeopleLayer::create();
-    if (customers_) options->addChild(customers_, -1);
-  }
+  customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
   ActionHelper::delayFunc(kPromptDelay, this, [this] {
     auto* button = dynamic_cast<ui::Widget*>(studioLayer_->getNodeByName("btn"));
     if (!button) return;
