@@ -34,6 +34,11 @@ foreach(script ${E2E_SCRIPTS})
                    $<TARGET_FILE:frosting-fair>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e)
 endforeach()
+# The same seed plays the same run (the mixing run reaches the customers' random cheers).
+add_test(NAME e2e.same-seed-same-run
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/same-seed.sh $<TARGET_FILE:frosting-fair>
+                 ${CMAKE_SOURCE_DIR}/tests/e2e/mixing-normal.script ${CMAKE_BINARY_DIR}/e2e/same-seed)
+set_tests_properties(e2e.same-seed-same-run PROPERTIES LABELS e2e)
 
 # The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)

@@ -91,6 +91,7 @@ int runHeadlessLoop(HostRun& run) {
     std::filesystem::create_directories(options.shots, error);
   }
   services.setDefaultPicture(options.photo);
+  services.setRandomSeed(options.seed.value_or(1));
 
   if (!run.application->applicationDidFinishLaunching()) {
     std::fprintf(stderr, "%s: the application did not start\n", run.program.c_str());

@@ -30,6 +30,9 @@ class HeadlessServices final : public HostServices {
   void answerAd(AdEvent event);
   // The picture every request gets when the script has not given one (--photo FILE).
   void setDefaultPicture(const std::string& path) { defaultPicture_ = path; }
+  // --seed N; 1 when none is given.
+  void setRandomSeed(long seed) { seed_ = seed; }
+  long randomSeed() override { return seed_; }
 
   // --- HostServices
   bool showAd(AdType type) override;
@@ -59,6 +62,7 @@ class HeadlessServices final : public HostServices {
 
   EventLog& log_;
   int platformCode_;
+  long seed_ = 1;
   std::deque<int> unansweredPermissions_;  // request codes
   std::deque<bool> earlyPermissionAnswers_;
   std::deque<PictureSource> unansweredPictures_;

@@ -42,6 +42,15 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
         return false;
       }
       options.platformCode = code;
+    } else if (a == "--seed") {
+      if (!value(text)) return false;
+      char extra = 0;
+      long seed = 0;
+      if (sscanf(text.c_str(), "%ld%c", &seed, &extra) != 1) {
+        error = "--seed takes a whole number, not " + text;
+        return false;
+      }
+      options.seed = seed;
     } else if (a == "--assets") {
       if (!value(options.assets)) return false;
     } else if (a == "--data") {
@@ -87,6 +96,7 @@ std::string hostUsage(const std::string& program) {
          "  --script FILE        play an automation script (headless; see docs/automation.md)\n"
          "  --log FILE           write the JSON-lines event log\n"
          "  --shots DIR          where 'shot NAME' writes NAME.png\n"
+         "  --seed N             headless: the game's random seed (default 1, so runs repeat)\n"
          "  --version, --help\n"
          "Desktop keys: Escape/Backspace = back, F11 = full screen, arrows = tilt,\n"
          "Ctrl + drag = two-finger pinch and turn around the press point.\n";

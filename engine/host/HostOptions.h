@@ -22,6 +22,7 @@ struct HostOptions {
   std::string photo;
   std::string settings;  // empty: $XDG_CONFIG_HOME/frosting-fair/host.ini
   std::optional<int> platformCode;
+  std::optional<long> seed;  // headless: the game's random seed (default 1)
   bool fullscreen = false;
 };
 

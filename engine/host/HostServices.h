@@ -15,6 +15,7 @@
 #pragma once
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -82,6 +83,9 @@ class HostServices {
   // finger down reaches the engine.
   virtual void setMultiTouchEnabled(bool enabled) { multiTouch_ = enabled; }
   bool isMultiTouchEnabled() const { return multiTouch_; }
+  // The seed of the game's randomness: the time of day on a device; fixed in a scripted run, so that a run
+  // that failed can be played again exactly.
+  virtual long randomSeed() { return static_cast<long>(std::time(nullptr)); }
 
   // --- camera and album: answered later through the picture listener, on another thread
   virtual void requestCameraPicture() = 0;

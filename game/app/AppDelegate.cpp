@@ -4,6 +4,7 @@
 #include <ctime>
 
 #include "engine/director/Director.h"
+#include "engine/host/HostServices.h"
 #include "engine/resources/FileUtils.h"
 #include "game/app/CMVisibleRect.h"
 #include "game/app/SceneFlow.h"
@@ -24,7 +25,8 @@ constexpr int kGooglePlatform = 32;
 SurfaceAttributes AppDelegate::surfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
 
 bool AppDelegate::applicationDidFinishLaunching() {
-  srand48(static_cast<long>(std::time(nullptr)));
+  whisk::HostServices* host = whisk::HostServices::current();
+  srand48(host ? host->randomSeed() : static_cast<long>(std::time(nullptr)));
   Director* director = Director::getInstance();
   director->setAnimationInterval(kFrameInterval);
   CMVisibleRect::setupVisibleRect(640, 960);
