@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/effects/ClippingNode.h"
 #include "engine/scene/Node.h"
 
 using namespace whisk;
@@ -34,4 +35,18 @@ void CocosHelper::visitAllNode(Node* node, const std::function<void(Node*)>& f) 
   std::vector<RefPtr<Node>> children(node->getChildren().begin(), node->getChildren().end());
   f(node);
   for (const RefPtr<Node>& child : children) visitAllNode(child.get(), f);
+}
+
+Vec2 CocosHelper::centreOf(Node* node) {
+  const Size& size = node->getContentSize();
+  return {size.width / 2, size.height / 2};
+}
+
+ClippingNode* CocosHelper::addCentredClip(Node* parent, Node* stencil, int z) {
+  if (!stencil) return nullptr;
+  stencil->setPosition(centreOf(parent));
+  ClippingNode* clip = ClippingNode::create(stencil);
+  clip->setAlphaThreshold(0.01f);
+  parent->addChild(clip, z);
+  return clip;
 }

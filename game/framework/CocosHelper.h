@@ -1,5 +1,5 @@
 // CocosHelper: node geometry in world space, moving a node to another parent without a visible jump,
-// and walking a tree.
+// walking a tree, and the picture-shaped clip the step screens trim liners and batter with.
 #pragma once
 
 #include <functional>
@@ -7,6 +7,7 @@
 #include "engine/math/Vec2.h"
 
 namespace whisk {
+class ClippingNode;
 class Node;
 }
 
@@ -21,4 +22,9 @@ class CocosHelper {
   // Calls `f` on the node and then every descendant, depth first; each child list is copied first,
   // so `f` may detach nodes.
   static void visitAllNode(whisk::Node* node, const std::function<void(whisk::Node*)>& f);
+  // The middle of the node's content, in its own space.
+  static whisk::Vec2 centreOf(whisk::Node* node);
+  // A clipping node added to `parent` at `z`, showing what it holds only where `stencil` (centred in the
+  // parent) is more than 1 % opaque. Null when the stencil is null (its picture was missing: logged).
+  static whisk::ClippingNode* addCentredClip(whisk::Node* parent, whisk::Node* stencil, int z = 0);
 };

@@ -42,10 +42,6 @@ constexpr float kHintAbove = 100;
 constexpr float kHintReach = 50;
 constexpr float kHintSeconds = 0.8f;
 
-Vec2 centreOf(Node* node) {
-  const Size& size = node->getContentSize();
-  return {size.width / 2, size.height / 2};
-}
 }  // namespace
 
 AddCreamLayer* AddCreamLayer::create() { return createAutoreleased<AddCreamLayer>(); }
@@ -122,12 +118,12 @@ void AddCreamLayer::showCupcake() {
   // been logged by the texture cache; the rest still shows.
   const bool hasFront = cupPictures.size() > 1;
   if (Sprite* cupcake = Sprite::create(FoodData::getDecorationCupcake())) {
-    cupcake->setPosition(hasFront ? centreOf(cup) : Vec2(cup->getContentSize().width / 2, kCupcakeY));
+    cupcake->setPosition(hasFront ? CocosHelper::centreOf(cup) : Vec2(cup->getContentSize().width / 2, kCupcakeY));
     cup->addChild(cupcake);
   }
   if (!hasFront) return;
   if (Sprite* front = Sprite::create(cupPictures[1])) {
-    front->setPosition(centreOf(cup));
+    front->setPosition(CocosHelper::centreOf(cup));
     cup->addChild(front);
   }
 }

@@ -12,6 +12,7 @@
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
+#include "game/framework/CocosHelper.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/components/ComponentEvents.h"
@@ -34,26 +35,10 @@ constexpr float kRockAngle = 30;
 constexpr float kRockSeconds = 0.5f;
 constexpr float kRockRest = 0.15f;
 
-Vec2 centreOf(Node* node) {
-  const Size& size = node->getContentSize();
-  return {size.width / 2, size.height / 2};
-}
-
 Rect worldBox(Node* node) {
   Rect box = node->getBoundingBox();
   box.origin = node->getParent()->convertToWorldSpace(box.origin);
   return box;
-}
-
-// A clipping node over the whole of `parent`, trimming what it holds to the picture `mask`.
-ClippingNode* addClip(Node* parent, const char* mask) {
-  Sprite* stencil = Sprite::create(mask);
-  if (!stencil) return nullptr;  // the texture cache has logged the missing picture
-  stencil->setPosition(centreOf(parent));
-  ClippingNode* clip = ClippingNode::create(stencil);
-  clip->setAlphaThreshold(0.01f);
-  parent->addChild(clip);
-  return clip;
 }
 
 // The hint hand rocks over the tin: a swing right, a rest, a swing through to the left, a rest, back.
@@ -165,8 +150,8 @@ void BakeLayer::fillCups() {
     const int liner = liners[i];
     if (liner >= 0 && liner < static_cast<int>(linerPictures.size())) {
       if (Sprite* paper = Sprite::create(linerPictures[liner])) {
-        if (ClippingNode* clip = addClip(cup, kLinerMask)) {
-          paper->setPosition(centreOf(cup));
+        if (ClippingNode* clip = CocosHelper::addCentredClip(cup, Sprite::create(kLinerMask))) {
+          paper->setPosition(CocosHelper::centreOf(cup));
           clip->addChild(paper);
         }
       }
@@ -175,7 +160,7 @@ void BakeLayer::fillCups() {
           static_cast<int>(linerPictures.size()));
     }
     Sprite* batter = fall.size() > 3 ? Sprite::create(fall[3]) : nullptr;
-    ClippingNode* clip = batter ? addClip(cup, kBatterMask) : nullptr;
+    ClippingNode* clip = batter ? CocosHelper::addCentredClip(cup, Sprite::create(kBatterMask)) : nullptr;
     if (!clip) continue;
     batter->setPosition(kBatterPlace);
     clip->addChild(batter);
@@ -290,7 +275,7 @@ void BakeLayer::choose(int cup) {
     SceneFlow::replaceSlide(kNextScreen);
     return;
   }
-  chosen_->setPosition(convertToNodeSpace(cupNode->convertToWorldSpace(centreOf(cupNode))));
+  chosen_->setPosition(convertToNodeSpace(cupNode->convertToWorldSpace(CocosHelper::centreOf(cupNode))));
   chosen_->setScale(cupNode->getContentSize().width / chosen_->getContentSize().height);
   addChild(chosen_, kChosenZOrder);
   if (Sprite* top = Sprite::create(FoodData::getDecorationCupcake())) {

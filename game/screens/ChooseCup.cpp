@@ -64,19 +64,6 @@ Action* inclineHint() {
   return hint;
 }
 
-Vec2 centreOf(Node* node) {
-  const Size& size = node->getContentSize();
-  return {size.width / 2, size.height / 2};
-}
-
-// A clipping node over the whole of `parent`, trimming what it holds to the picture `mask`.
-ClippingNode* addClip(Node* parent, Node* stencil, int z) {
-  stencil->setPosition(centreOf(parent));
-  ClippingNode* clip = ClippingNode::create(stencil);
-  clip->setAlphaThreshold(0.01f);
-  parent->addChild(clip, z);
-  return clip;
-}
 }  // namespace
 
 ChooseCup* ChooseCup::create() { return createAutoreleased<ChooseCup>(); }
@@ -110,7 +97,7 @@ bool ChooseCup::init() {
     strip->setMarginLeft(kStripMargin);
     strip->setClippingEnabled(false);
     strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-    strip->setPosition(centreOf(iconBg));
+    strip->setPosition(CocosHelper::centreOf(iconBg));
     iconBg->addChild(strip);
     setItemStrip(strip);
   } else {
@@ -201,7 +188,7 @@ void ChooseCup::freeClick(KDS::EventSprite* item, unsigned int index, KDS::MySco
   stopPrompt();
   auto* liner = dynamic_cast<KDS::MoveSprite*>(item);
   if (!liner) return;
-  Vec2 centre = liner->convertToWorldSpace(centreOf(liner));
+  Vec2 centre = liner->convertToWorldSpace(CocosHelper::centreOf(liner));
   int cup = -1;
   for (size_t k = 0; k < dropAreas_.size(); ++k) {
     if (dropAreas_[k].containsPoint(centre)) {
@@ -216,10 +203,11 @@ void ChooseCup::freeClick(KDS::EventSprite* item, unsigned int index, KDS::MySco
 
   cupLiners_[cup] = static_cast<int>(index);
   Node* cupNode = cups_[cup];
-  ClippingNode* clip = addClip(cupNode, Sprite::create(kLinerMask), 0);
+  // Without its mask (logged) the liner shows untrimmed rather than not at all.
+  Node* clip = CocosHelper::addCentredClip(cupNode, Sprite::create(kLinerMask), 0);
   Sprite* inCup = Sprite::createWithTexture(liner->getTexture());
-  inCup->setPosition(centreOf(cupNode));
-  clip->addChild(inCup);
+  inCup->setPosition(CocosHelper::centreOf(cupNode));
+  (clip ? clip : cupNode)->addChild(inCup);
   addParicle(centre);
   dropAreas_[cup] = Rect();
   liner->setScale(0);
@@ -262,13 +250,14 @@ void ChooseCup::fillBowlWithBatter() {
   inner->setName("clipingParent");
   inner->setCascadeOpacityEnabled(false);
   inner->setOpacity(0);
-  ClippingNode* clip = addClip(inner, Sprite::createWithTexture(inner->getTexture()), 0);
+  ClippingNode* clip = CocosHelper::addCentredClip(inner, Sprite::createWithTexture(inner->getTexture()), 0);
+  if (!clip) return;  // the bowl's inside has no picture (logged)
   clip->setPosition(0, 0);
   const std::vector<std::string> mix = FoodData::getMixPath();
   Sprite* batter = Sprite::create(mix.back());
   if (!batter) return;  // the texture cache has logged the missing picture
   batter->setName("bowlInner");
-  batter->setPosition(centreOf(inner));
+  batter->setPosition(CocosHelper::centreOf(inner));
   clip->addChild(batter);
   batter->runAction(MoveTo::create(kPourSeconds, kBatterSlide));
   batter->pause();
@@ -331,10 +320,14 @@ void ChooseCup::fillCup(int cup, int layer) {
   const std::vector<std::string> pictures = FoodData::getFallPath();
   Sprite* batter = Sprite::create(pictures[layer + 2]);
   if (!batter) return;
-  ClippingNode* clip = addClip(cups_[cup], Sprite::create(kBatterMask), kLayerZOrder + layer);
+  Node* clip = CocosHelper::addCentredClip(cups_[cup], Sprite::create(kBatterMask), kLayerZOrder + layer);
   batter->setPosition(kLayerPlace);
   batter->setOpacity(0);
-  clip->addChild(batter);
+  if (clip) {
+    clip->addChild(batter);
+  } else {
+    cups_[cup]->addChild(batter, kLayerZOrder + layer);  // the mask is missing (logged): untrimmed
+  }
   batter->runAction(FadeIn::create(kLayerWait));
   batter->runAction(MoveBy::create(kLayerWait, {0, kLayerRise}));
 }
