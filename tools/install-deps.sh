@@ -17,8 +17,8 @@ packages=(
   python3
   # the game's font (tools/fonts/install_font.py)
   fonts-sil-andika
-  # review: a real window under a virtual display
-  xvfb xauth
+  # review: a real window under a virtual display; screenshots made smaller before they are committed
+  xvfb xauth pngquant
 )
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
