@@ -19,3 +19,9 @@ endif()
 
 # The particle preview and the asset contract check live in tools/assets/.
 include(${CMAKE_SOURCE_DIR}/tools/assets/module.cmake)
+
+# Every built file can be read by any user: an installed copy is played by people other than its builder.
+add_test(NAME tools.assets-readable
+         COMMAND sh -c "unreadable=$(find \"$0\" -type f ! -perm -o=r | head -5); [ -z \"$unreadable\" ] || { echo \"not readable by others: $unreadable\"; exit 1; }"
+                 ${CMAKE_BINARY_DIR}/assets)
+set_tests_properties(tools.assets-readable PROPERTIES LABELS tools)
