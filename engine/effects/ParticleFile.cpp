@@ -1,6 +1,7 @@
 // Reading particle designer property lists into ParticleSettings and a texture.
 #include <filesystem>
 
+#include "engine/base/CheckedNumber.h"
 #include "engine/base/Log.h"
 #include "engine/effects/EmbeddedData.h"
 #include "engine/effects/ParticleSystem.h"
@@ -21,6 +22,18 @@ Color4F color(const ValueMap& d, const char* prefix, Color4F fallback) {
   std::string p(prefix);
   return {number(d, (p + "Red").c_str(), fallback.r), number(d, (p + "Green").c_str(), fallback.g),
           number(d, (p + "Blue").c_str(), fallback.b), number(d, (p + "Alpha").c_str(), fallback.a)};
+}
+
+// A whole number in [lowest, highest] (fallback when the key is absent); anything else is logged with the
+// file and the key, and refused.
+std::optional<int> integer(const ValueMap& d, const char* key, int fallback, int lowest, int highest,
+                           const std::string& name) {
+  auto it = d.find(key);
+  if (it == d.end()) return fallback;
+  double value = it->second.asDouble();
+  std::optional<int> checked = checkedInteger(value, lowest, highest);
+  if (!checked) log("ParticleSystem '%s': %s %g is not a whole number in %d..%d", name.c_str(), key, value, lowest, highest);
+  return checked;
 }
 
 std::string text(const ValueMap& d, const char* key) {
@@ -48,19 +61,13 @@ std::optional<BlendFactor> blendFactorFromGL(int glEnum) {
 
 std::optional<ParticleSettings> ParticleSystem::settingsFromDictionary(const ValueMap& d, const std::string& name) {
   ParticleSettings s;
-  s.totalParticles = int(number(d, "maxParticles"));
-  if (s.totalParticles <= 0) {
-    log("ParticleSystem '%s': maxParticles must be above 0", name.c_str());
-    return std::nullopt;
-  }
-  int mode = int(number(d, "emitterType"));
-  if (mode != 0 && mode != 1) {
-    log("ParticleSystem '%s': emitterType %d is neither 0 (gravity) nor 1 (radius)", name.c_str(), mode);
-    return std::nullopt;
-  }
-  s.mode = ParticleEmitterMode(mode);
-  int positionType = int(number(d, "positionType"));
-  s.positionType = positionType >= 0 && positionType <= 2 ? ParticlePositionType(positionType) : ParticlePositionType::Free;
+  std::optional<int> total = integer(d, "maxParticles", 0, 1, ParticleSettings::kMaxParticles, name);
+  std::optional<int> mode = integer(d, "emitterType", 0, 0, 1, name);  // 0 gravity, 1 radius
+  std::optional<int> positionType = integer(d, "positionType", 0, 0, 2, name);
+  if (!total || !mode || !positionType) return std::nullopt;
+  s.totalParticles = *total;
+  s.mode = ParticleEmitterMode(*mode);
+  s.positionType = ParticlePositionType(*positionType);
 
   s.duration = number(d, "duration", ParticleSettings::kDurationInfinity);
   s.angle = number(d, "angle");
@@ -98,13 +105,14 @@ std::optional<ParticleSettings> ParticleSystem::settingsFromDictionary(const Val
   s.radius.rotatePerSecond = number(d, "rotatePerSecond");
   s.radius.rotatePerSecondVariance = number(d, "rotatePerSecondVariance");
 
-  int source = int(number(d, "blendFuncSource", 1));
-  int destination = int(number(d, "blendFuncDestination", 0x0303));
-  std::optional<BlendFactor> sourceFactor = blendFactorFromGL(source);
-  std::optional<BlendFactor> destinationFactor = blendFactorFromGL(destination);
+  // GL blend factors are small numbers (0, 1, 0x0300..0x0307); a wrong one falls back, it does not refuse.
+  std::optional<int> source = integer(d, "blendFuncSource", 1, 0, 0xffff, name);
+  std::optional<int> destination = integer(d, "blendFuncDestination", 0x0303, 0, 0xffff, name);
+  std::optional<BlendFactor> sourceFactor = source ? blendFactorFromGL(*source) : std::nullopt;
+  std::optional<BlendFactor> destinationFactor = destination ? blendFactorFromGL(*destination) : std::nullopt;
   if (!sourceFactor || !destinationFactor) {
     log("ParticleSystem '%s': blend factors %d/%d are not GL blend factors; using premultiplied blending",
-        name.c_str(), source, destination);
+        name.c_str(), source.value_or(-1), destination.value_or(-1));
   } else {
     // The file assumes straight alpha; our textures and vertex colours are premultiplied.
     if (*sourceFactor == BlendFactor::SourceAlpha) sourceFactor = BlendFactor::One;

@@ -84,7 +84,7 @@ void ParticleSystem::setSettings(const ParticleSettings& settings) {
 }
 
 void ParticleSystem::setTotalParticles(int total) {
-  settings_.totalParticles = std::max(0, total);
+  settings_.totalParticles = std::clamp(total, 0, ParticleSettings::kMaxParticles);
   if (int(particles_.size()) > settings_.totalParticles) particles_.resize(size_t(settings_.totalParticles));
   particles_.reserve(size_t(settings_.totalParticles));
 }

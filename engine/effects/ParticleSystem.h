@@ -45,6 +45,8 @@ std::optional<BlendFactor> blendFactorFromGL(int glEnum);
 struct ParticleSettings {
   static constexpr float kDurationInfinity = -1;
   static constexpr float kSameAsStart = -1;  // for endSize and radius.endRadius
+  // No effect of the game comes near this; a file asking for more is refused rather than allocated.
+  static constexpr int kMaxParticles = 10000;
 
   int totalParticles = 0;
   float duration = kDurationInfinity;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <gtest/gtest.h>
 #include <zlib.h>
 
@@ -294,6 +295,13 @@ TEST_F(ParticleSystemTest, AllParticlesAreOneBatch) {
   EXPECT_EQ(renderer->statistics().quads, system->getParticleCount());
 }
 
+TEST_F(ParticleSystemTest, AskingInCodeForMoreThanTheCapGivesTheCap) {
+  ParticleSystem* system = load(basicEmitter());
+  ASSERT_TRUE(system);
+  system->setTotalParticles(2'000'000'000);
+  EXPECT_EQ(system->getTotalParticles(), ParticleSettings::kMaxParticles);
+}
+
 TEST_F(ParticleSystemTest, SetTotalParticlesDropsTheExtraOnes) {
   Scene* scene = runScene();
   ParticleSystem* system = load(with(basicEmitter(), "duration", -1.0));
@@ -381,6 +389,17 @@ INSTANTIATE_TEST_SUITE_P(
         BadFileCase{"unknownEmitter",
                     plistText(ValueMap{{"maxParticles", 5}, {"emitterType", 4}, {"textureFileName", "dot.png"}}),
                     "emitterType"},
+        // Numbers that no integer can hold, or that no effect needs, are refused before any conversion.
+        BadFileCase{"twoBillionParticles",
+                    plistText(ValueMap{{"maxParticles", 2e9}, {"textureFileName", "dot.png"}}), "maxParticles 2e+09"},
+        BadFileCase{"fractionOfAParticle",
+                    plistText(ValueMap{{"maxParticles", 2.5}, {"textureFileName", "dot.png"}}), "maxParticles"},
+        BadFileCase{"notANumberEmitter",
+                    plistText(ValueMap{{"maxParticles", 5}, {"emitterType", std::nan("")}, {"textureFileName", "dot.png"}}),
+                    "emitterType"},
+        BadFileCase{"hugePositionType",
+                    plistText(ValueMap{{"maxParticles", 5}, {"positionType", 1e10}, {"textureFileName", "dot.png"}}),
+                    "positionType 1e+10"},
         BadFileCase{"noTexture", plistText(ValueMap{{"maxParticles", 5}, {"particleLifespan", 1.0},
                                                     {"textureFileName", "gone.png"}}),
                     "gone.png"},
