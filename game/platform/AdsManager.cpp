@@ -42,6 +42,9 @@ bool AdsManager::showAds(ADS_TYPE type) {
   if (!toHostType(type, hostType)) return false;
   whisk::HostServices* host = platformHost("showAds");
   if (!host) return false;
+  // One full-screen ad at a time: a second request while one is up is answered as showing and never
+  // reaches the platform (it would stack a second ad over the first).
+  if (hostType == whisk::AdType::interstitial && host->isFullScreenAdShowing()) return true;
   listenTo(host);
   bool shown = host->showAd(hostType);
   // The banner is placed by the platform whatever it says about loading.

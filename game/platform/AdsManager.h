@@ -33,7 +33,7 @@ class AdsManagerDelegate {
 
 class AdsManager : public SingleInstance<AdsManager> {
  public:
-  // Interstitial: true when one is shown or already showing. Banner: shows it, true. Rewarded: the
+  // Interstitial: true when one is shown or already showing (then the platform is not asked again). Banner: shows it, true. Rewarded: the
   // host's answer. Anything else: false.
   bool showAds(ADS_TYPE type);
   void removeAds(ADS_TYPE type);

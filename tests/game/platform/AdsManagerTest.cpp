@@ -65,6 +65,16 @@ TEST_F(AdsManagerTest, ShowAnswersWhatThePlatformSaysExceptForTheBanner) {
   EXPECT_EQ(host.calls, (std::vector<std::string>{"showAd 2722", "showAd 2720", "hideAd 2720"}));
 }
 
+TEST_F(AdsManagerTest, AFullScreenAdAlreadyUpAnswersTheNextRequestWithoutAskingAgain) {
+  bridges_test::FakeHostServices host;
+  EXPECT_TRUE(ads->showAds(ADS_TYPE_INTERSTITIAL));
+  host.adEvent(AdType::interstitial, AdEvent::expanded);
+  EXPECT_TRUE(ads->showAds(ADS_TYPE_INTERSTITIAL));  // still up: answered, not sent
+  host.adEvent(AdType::interstitial, AdEvent::collapsed);
+  EXPECT_TRUE(ads->showAds(ADS_TYPE_INTERSTITIAL));  // gone: the next one is asked for
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"showAd 2722", "showAd 2722"}));
+}
+
 TEST_F(AdsManagerTest, ADelegateThatDiesIsNoLongerCalled) {
   bridges_test::FakeHostServices host;
   {
