@@ -47,8 +47,16 @@ class EaseCurve final : public ActionEase {
   }
 };
 
-// `Default` > 0 gives create() a default parameter; 0 means the parameter must be given.
-template <float (*Curve)(float, float), float (*Mirror)(float, float), float Default>
+// The default parameter of an ease, as a type: `value` > 0 gives create() a default parameter; 0 means the
+// parameter must be given. (A type, not a float template argument, which clang 14 does not accept.)
+template <const float& Value>
+struct EaseDefault {
+  static constexpr float value = Value;
+};
+inline constexpr float kNoEaseDefault = 0.0f;
+using NoEaseDefault = EaseDefault<kNoEaseDefault>;
+
+template <float (*Curve)(float, float), float (*Mirror)(float, float), typename Default>
 class EaseWithParameter final : public ActionEase {
  public:
   static EaseWithParameter* create(ActionInterval* inner, float parameter) {
@@ -56,9 +64,9 @@ class EaseWithParameter final : public ActionEase {
     return createAutoreleased<EaseWithParameter>(inner, parameter);
   }
   static EaseWithParameter* create(ActionInterval* inner)
-    requires(Default > 0)
+    requires(Default::value > 0)
   {
-    return create(inner, Default);
+    return create(inner, Default::value);
   }
   bool init(ActionInterval* inner, float parameter) {
     parameter_ = parameter;
@@ -73,13 +81,13 @@ class EaseWithParameter final : public ActionEase {
   }
 
  private:
-  float parameter_ = Default;
+  float parameter_ = Default::value;
 };
 
 // Power curves with a rate (the exponent).
-using EaseIn = EaseWithParameter<easing::powerIn, easing::powerOut, 0.0f>;
-using EaseOut = EaseWithParameter<easing::powerOut, easing::powerIn, 0.0f>;
-using EaseInOut = EaseWithParameter<easing::powerInOut, easing::powerInOut, 0.0f>;
+using EaseIn = EaseWithParameter<easing::powerIn, easing::powerOut, NoEaseDefault>;
+using EaseOut = EaseWithParameter<easing::powerOut, easing::powerIn, NoEaseDefault>;
+using EaseInOut = EaseWithParameter<easing::powerInOut, easing::powerInOut, NoEaseDefault>;
 
 using EaseSineIn = EaseCurve<easing::sineIn, easing::sineOut>;
 using EaseSineOut = EaseCurve<easing::sineOut, easing::sineIn>;
@@ -97,10 +105,10 @@ using EaseBounceIn = EaseCurve<easing::bounceIn, easing::bounceOut>;
 using EaseBounceOut = EaseCurve<easing::bounceOut, easing::bounceIn>;
 using EaseBounceInOut = EaseCurve<easing::bounceInOut, easing::bounceInOut>;
 
-using EaseElasticIn = EaseWithParameter<easing::elasticIn, easing::elasticOut, easing::kDefaultElasticPeriod>;
-using EaseElasticOut = EaseWithParameter<easing::elasticOut, easing::elasticIn, easing::kDefaultElasticPeriod>;
-using EaseElasticInOut =
-    EaseWithParameter<easing::elasticInOut, easing::elasticInOut, easing::kDefaultElasticPeriod>;
+using ElasticPeriodDefault = EaseDefault<easing::kDefaultElasticPeriod>;
+using EaseElasticIn = EaseWithParameter<easing::elasticIn, easing::elasticOut, ElasticPeriodDefault>;
+using EaseElasticOut = EaseWithParameter<easing::elasticOut, easing::elasticIn, ElasticPeriodDefault>;
+using EaseElasticInOut = EaseWithParameter<easing::elasticInOut, easing::elasticInOut, ElasticPeriodDefault>;
 
 using EaseQuadraticActionIn = EaseCurve<easing::quadraticIn, easing::quadraticOut>;
 using EaseQuadraticActionOut = EaseCurve<easing::quadraticOut, easing::quadraticIn>;
