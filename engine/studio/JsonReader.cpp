@@ -2,16 +2,51 @@
 
 #include <rapidjson/error/en.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "engine/base/Log.h"
 
 namespace whisk::studio {
 
+namespace {
+
+// The deepest nesting of arrays and objects in `root`, counted without recursion.
+int nestingDepth(const JsonValue& root) {
+  struct Pending {
+    const JsonValue* value;
+    int depth;
+  };
+  std::vector<Pending> pending{{&root, 1}};
+  int deepest = 0;
+  while (!pending.empty()) {
+    Pending next = pending.back();
+    pending.pop_back();
+    if (next.value->IsArray()) {
+      deepest = std::max(deepest, next.depth);
+      for (const JsonValue& item : next.value->GetArray()) pending.push_back({&item, next.depth + 1});
+    } else if (next.value->IsObject()) {
+      deepest = std::max(deepest, next.depth);
+      for (const auto& member : next.value->GetObject()) pending.push_back({&member.value, next.depth + 1});
+    }
+  }
+  return deepest;
+}
+
+}  // namespace
+
 bool JsonReader::parse(const std::string& text, rapidjson::Document& document) {
-  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag;
+  // Iterative parsing: a file nested a million deep must not overflow the stack (the recursive parser
+  // did). The readers then walk the tree recursively, so the depth is capped before they see it.
+  constexpr unsigned kFlags = rapidjson::kParseCommentsFlag | rapidjson::kParseIterativeFlag;
   document.Parse<kFlags>(text.data(), text.size());
-  if (!document.HasParseError()) return true;
+  if (!document.HasParseError()) {
+    int depth = nestingDepth(document);
+    if (depth <= kMaxNesting) return true;
+    fail("", formatString("arrays and objects nest %d deep, more than %d", depth, kMaxNesting));
+    return false;
+  }
   size_t offset = std::min(document.GetErrorOffset(), text.size());
   int line = 1, column = 1;
   for (size_t i = 0; i < offset; ++i) {

@@ -20,6 +20,10 @@ class JsonReader {
  public:
   explicit JsonReader(std::string file) : file_(std::move(file)) {}
 
+  // Deeper files are refused: no scene or armature of ours comes near (a scene node's children are two
+  // levels, so this allows about a hundred nested nodes).
+  static constexpr int kMaxNesting = 200;
+
   // Parses `text` into `document`; false (with the line and column of the fault) on a syntax error.
   bool parse(const std::string& text, rapidjson::Document& document);
 

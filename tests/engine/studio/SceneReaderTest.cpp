@@ -6,6 +6,7 @@
 #include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/AudioComponent.h"
+#include "engine/studio/JsonReader.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
@@ -197,6 +198,17 @@ TEST_F(SceneReaderTest, AFileThatNestsItselfIsRefused) {
                       "[{\"name\": \"again\", \"kind\": \"scene\", \"file\": \"loop.csb\"}]}}");
   EXPECT_EQ(SceneReader::getInstance().createNode("loop.csb"), nullptr);
   EXPECT_TRUE(loggedContaining("contains itself"));
+}
+
+TEST_F(SceneReaderTest, FilesNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
+  // A million levels crashed the recursive JSON parser; a file nesting more than the cap is refused.
+  for (int levels : {1'000'000, studio::JsonReader::kMaxNesting + 1}) {
+    logLines.clear();
+    putText("deep.csb", std::string(size_t(levels), '[') + std::string(size_t(levels), ']'));
+    SceneReader::getInstance().purgeCache();
+    EXPECT_EQ(SceneReader::getInstance().createNode("deep.csb"), nullptr) << levels;
+    EXPECT_TRUE(loggedContaining("more than 200")) << levels;
+  }
 }
 
 TEST_F(SceneReaderTest, TheShippedDialogsHaveTheirNodesAndAnimations) {
