@@ -3,8 +3,8 @@
 # Safe to run again: apt-get skips what is already there.
 set -euo pipefail
 packages=(
-  # build
-  build-essential cmake ninja-build pkg-config
+  # build; clang and its runtime for the fuzzing build (libFuzzer, sanitizers)
+  build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # engine and hosts
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
   libpugixml-dev nlohmann-json3-dev rapidjson-dev zlib1g-dev

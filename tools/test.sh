@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs what is needed, builds everything into build/ and runs every test, then does the same
-# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/. Fails on any failure or report.
+# under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, then fuzzes every loader for a
+# short fixed time with clang (build-fuzz/). Fails on any failure or report.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 bash tools/install-deps.sh
@@ -19,3 +20,6 @@ cat /dev/null $(find tests -name lsan.supp | sort) > build-asan/lsan.supp
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
   LSAN_OPTIONS=suppressions=$PWD/build-asan/lsan.supp \
   ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+
+# Every loader fuzzed for 15 s with a fixed seed, in a clang build of the engine (docs/robustness.md).
+bash tools/fuzz.sh

@@ -1,9 +1,12 @@
 #include "engine/host/Script.h"
 
 #include <charconv>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+
+#include "engine/base/Log.h"
 
 namespace whisk {
 
@@ -42,6 +45,9 @@ std::string restOfLine(std::string_view line, size_t words) {
   return std::string(line.substr(i, end - i));
 }
 
+// A million seconds of waiting, frames, or design units: far beyond any script, well inside an int.
+constexpr double kLargestNumber = 1e6;
+
 class LineParser {
  public:
   LineParser(std::vector<std::string> words, std::string& error) : words_(std::move(words)), error_(error) {}
@@ -60,6 +66,10 @@ class LineParser {
   bool number(double& value, const char* what) {
     if (next_ >= words_.size()) return fail(std::string("missing ") + what);
     if (!parseNumber(words_[next_], value)) return fail(std::string(what) + " is not a number: " + words_[next_]);
+    // NaN, infinities and huge values would become frame counts and points no conversion can hold.
+    if (!std::isfinite(value) || std::fabs(value) > kLargestNumber) {
+      return fail(formatString("%s is out of range (at most %g): %s", what, kLargestNumber, words_[next_].c_str()));
+    }
     ++next_;
     return true;
   }

@@ -1,8 +1,7 @@
 # Fuzz harnesses for every loader (tests/fuzz/*_fuzz.cpp). In the ordinary builds each harness links a
 # replay driver and the CTest entry fuzz.NAME feeds it the inputs that once broke that loader
 # (tests/fuzz/regressions/NAME/) and the shipped files of its kind. With WHISK_FUZZ=ON (clang) the
-# harnesses link libFuzzer instead and tools/fuzz.sh runs them (docs/robustness.md).
-option(WHISK_FUZZ "Build the loader fuzz harnesses with libFuzzer (clang only)" OFF)
+# harnesses link libFuzzer instead (the option is set in the top CMakeLists.txt, before any target) and tools/fuzz.sh runs them (docs/robustness.md).
 
 set(WHISK_FUZZ_SEEDS_image ${CMAKE_BINARY_DIR}/assets/ui)
 set(WHISK_FUZZ_SEEDS_plist ${CMAKE_SOURCE_DIR}/assets-src/particles)

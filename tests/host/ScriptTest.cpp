@@ -94,6 +94,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(BadLine{"wait 1\njump 3\n", 2, "unknown step 'jump'"},
                       BadLine{"wait soon", 1, "not a number"},
                       BadLine{"wait -1", 1, "must not be negative"},
+                      // Numbers no frame count or point can hold were once read as zero frames.
+                      BadLine{"wait 0.5\nwait nan", 2, "out of range"},
+                      BadLine{"wait inf", 1, "out of range"},
+                      BadLine{"wait 1e10", 1, "out of range"},
+                      BadLine{"frames 1e10", 1, "out of range"},
+                      BadLine{"tap 1e40 10", 1, "out of range"},
                       BadLine{"tap", 1, "missing a node name"},
                       BadLine{"tap 10", 1, "missing Y"},
                       BadLine{"drag a b", 1, "expected 'to'"},
