@@ -239,6 +239,7 @@ void Director::reset() {
   actionManager_->removeAllActions();
   eventDispatcher_->removeAllEventListeners();
   eventDispatcher_->setEnabled(true);
+  eventDispatcher_->clearInputLocks();
   ActionManager* actions = actionManager_;
   scheduler_->unscheduleAll();
   scheduler_->scheduleUpdate(actions, Scheduler::PRIORITY_SYSTEM, false, [actions](float dt) { actions->update(dt); });

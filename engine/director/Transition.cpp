@@ -4,7 +4,6 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/ColorCover.h"
 
 namespace whisk {
@@ -22,7 +21,7 @@ bool TransitionScene::initWithDuration(float duration, Scene* scene) {
 
 void TransitionScene::onEnter() {
   Scene::onEnter();
-  getEventDispatcher()->setEnabled(false);
+  inputLock_ = InputLock::take("transition");
   if (outScene_) outScene_->onExitTransitionDidStart();
   inScene_->onEnter();
   apply(0.0f);
@@ -63,7 +62,7 @@ void TransitionScene::handOver(bool cleanupOutScene) {
   onExitTransitionDidStart();
   onExit();
   cleanup();
-  getEventDispatcher()->setEnabled(true);
+  inputLock_.release();
   if (outScene_) {
     outScene_->onExit();
     if (cleanupOutScene) outScene_->cleanup();
@@ -77,7 +76,7 @@ void TransitionScene::abort(bool cleanupOutScene, bool cleanupInScene) {
   restoreScenes();
   onExit();
   cleanup();
-  getEventDispatcher()->setEnabled(true);
+  inputLock_.release();
   if (outScene_) {
     if (outScene_->isRunning()) outScene_->onExit();
     if (cleanupOutScene) outScene_->cleanup();

@@ -1,13 +1,15 @@
 // Transitions: scenes that carry a new scene in over the old one.
 //
 // While a transition runs it is the director's running scene and draws both scenes itself (they are
-// not its children); input is off. The old scene is told its exit transition started when the
+// not its children); it holds an input lock ("transition") from its start until it hands over, is cut
+// short or is destroyed, so touch input is off meanwhile. The old scene is told its exit transition started when the
 // transition begins and exits when it ends; the new scene enters when the transition begins and is
 // told its entry transition finished when it ends, at which point it becomes the running scene.
 // Progress is driven by the scheduler, so it follows the virtual clock exactly.
 #pragma once
 
 #include "engine/base/RefPtr.h"
+#include "engine/events/InputLock.h"
 #include "engine/math/Color.h"
 #include "engine/scene/Scene.h"
 
@@ -43,6 +45,7 @@ class TransitionScene : public Scene {
   RefPtr<Scene> outScene_;
 
  private:
+  InputLock inputLock_;
   float duration_ = 0;
   double elapsed_ = 0;
   bool finished_ = false;

@@ -288,7 +288,11 @@ void EventDispatcher::dispatchEvent(Event* event) {
   ++dispatchDepth_;
   RefPtr<EventDispatcher> keep(this);
   if (event->getType() == Event::Type::Touch) {
-    dispatchTouchEvent(static_cast<EventTouch*>(event));
+    if (isTouchLocked()) {
+      turnAwayTouchEvent(static_cast<EventTouch*>(event));
+    } else {
+      dispatchTouchEvent(static_cast<EventTouch*>(event));
+    }
   } else {
     std::vector<EventListener*> listeners = orderedSnapshot(listenerIdFor(event));
     forEachListener(listeners, event, [event](EventListener* listener) {
@@ -328,6 +332,40 @@ void EventDispatcher::dispatchCustomEvent(const std::string& eventName, void* us
   EventCustom event(eventName);
   event.setUserData(userData);
   dispatchEvent(&event);
+}
+
+// --- input locks -----------------------------------------------------------------------------------
+
+uint64_t EventDispatcher::addInputLock(const std::string& reason) {
+  uint64_t id = ++nextInputLock_;
+  inputLocks_.emplace(id, reason);
+  return id;
+}
+
+void EventDispatcher::removeInputLock(uint64_t id) { inputLocks_.erase(id); }
+
+std::string EventDispatcher::getInputLockReasons() const {
+  std::string reasons;
+  for (const auto& [id, reason] : inputLocks_) {
+    if (!reasons.empty()) reasons += ", ";
+    reasons += reason;
+  }
+  return reasons;
+}
+
+void EventDispatcher::turnAwayTouchEvent(EventTouch* event) {
+  using Code = EventTouch::EventCode;
+  const Code code = event->getEventCode();
+  if (code == Code::BEGAN) log("EventDispatcher: a touch was turned away: input locked (%s)", getInputLockReasons().c_str());
+  if (code != Code::ENDED && code != Code::CANCELLED) return;
+  auto it = lists_.find("__touch_one_by_one");
+  if (it == lists_.end()) return;
+  for (auto* group : {&it->second.fixed, &it->second.sceneGraph}) {
+    for (EventListener* base : *group) {
+      auto& claimed = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
+      for (Touch* touch : event->getTouches()) claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+    }
+  }
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {

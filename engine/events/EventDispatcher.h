@@ -6,11 +6,15 @@
 // cancelled events go only to the claimer, and a swallowing claimer hides the touch from everything
 // after it, all-at-once listeners included. Listeners may be added or removed from inside a call-back:
 // a listener added during a dispatch does not receive that event; a removed one is never called again.
-// The whole dispatcher can be switched off (touch input off) and on.
+// Touch input is off while any InputLock is held (engine/events/InputLock.h): the dispatcher counts the
+// locks and turns touches away, letting the finished touches of claimers go without telling them.
+// The whole dispatcher can also be switched off and on (every kind of event).
 // Depends on: the scene graph (for drawing order) and the director (for the running scene).
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -48,6 +52,15 @@ class EventDispatcher : public Ref {
   void setEnabled(bool enabled) { enabled_ = enabled; }
   bool isEnabled() const { return enabled_; }
   void dispatchEvent(Event* event);
+  // Input locks (taken through InputLock, which calls these): an id per lock, never 0.
+  uint64_t addInputLock(const std::string& reason);
+  void removeInputLock(uint64_t id);
+  bool isTouchLocked() const { return !inputLocks_.empty(); }
+  size_t getInputLockCount() const { return inputLocks_.size(); }
+  // The reasons of the held locks, oldest first, joined by ", " (for log lines and tests).
+  std::string getInputLockReasons() const;
+  // Forgets every lock (a fresh engine); tokens still held release nothing afterwards.
+  void clearInputLocks() { inputLocks_.clear(); }
   void dispatchCustomEvent(const std::string& eventName, void* userData = nullptr);
 
   bool hasEventListener(const std::string& listenerId) const;
@@ -70,6 +83,8 @@ class EventDispatcher : public Ref {
   // The listeners of one id in dispatch order, as a snapshot safe against changes during the walk.
   std::vector<EventListener*> orderedSnapshot(const std::string& listenerId);
   void dispatchTouchEvent(EventTouch* event);
+  // A touch turned away by a lock: claims of finished touches are dropped, nobody is called.
+  void turnAwayTouchEvent(EventTouch* event);
   // Calls `fn` for each live listener in order until it returns true or the event is stopped.
   template <typename Fn>
   void forEachListener(const std::vector<EventListener*>& listeners, Event* event, Fn&& fn);
@@ -83,6 +98,8 @@ class EventDispatcher : public Ref {
   int dispatchDepth_ = 0;
   std::vector<EventListener*> removedDuringDispatch_;
   bool enabled_ = true;
+  std::map<uint64_t, std::string> inputLocks_;
+  uint64_t nextInputLock_ = 0;
 };
 
 }  // namespace whisk

@@ -32,6 +32,7 @@ Node::Node()
 bool Node::init() { return true; }
 
 Node::~Node() {
+  cutLifeline();  // weak handles see the node gone before anything else is torn down
   for (Node* child : children_) {
     child->parent_ = nullptr;
     child->release();
@@ -412,6 +413,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
 
 void Node::onEnter() {
   transitionFinished_ = false;
+  exitStarted_ = false;
   running_ = true;
   forEachChildSafely([](Node* child) { child->onEnter(); });
   resume();
@@ -429,6 +431,7 @@ void Node::onEnterTransitionDidFinish() {
 }
 
 void Node::onExitTransitionDidStart() {
+  exitStarted_ = true;
   forEachChildSafely([](Node* child) { child->onExitTransitionDidStart(); });
   if (onExitTransitionDidStartCallback) onExitTransitionDidStartCallback();
 }

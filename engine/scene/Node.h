@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,7 @@ class Renderer;
 class Scene;
 class Scheduler;
 class Touch;
+struct NodeLifeline;
 
 class Node : public Ref {
  public:
@@ -163,6 +165,11 @@ class Node : public Ref {
   // Stops actions and timers of this node and its subtree; called when removed with cleanup.
   virtual void cleanup();
   bool isRunning() const { return running_; }
+  // Running, and neither this node nor an ancestor (its scene) has started to leave: the test every
+  // delayed call-back makes through WeakNode::onStage / whileOnStage (engine/scene/WeakNode.h).
+  bool isOnStage() const;
+  // The lifeline weak handles share; made on first use, cleared when the node is destroyed.
+  const std::shared_ptr<NodeLifeline>& lifeline();
 
   // Optional call-backs run after the hooks of the same name (handy for nodes that are not subclassed).
   std::function<void()> onEnterCallback;
@@ -275,6 +282,9 @@ class Node : public Ref {
   // lifecycle
   bool running_ = false;
   bool transitionFinished_ = false;
+  bool exitStarted_ = false;  // from the exit transition's start until the next enter
+  std::shared_ptr<NodeLifeline> lifeline_;
+  void cutLifeline();
 
   // components (retained)
   std::vector<Component*> components_;

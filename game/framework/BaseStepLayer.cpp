@@ -82,6 +82,22 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
   }
 }
 
+void BaseStepLayer::lockInput(const std::string& reason) {
+  if (!holdsInputLock(reason)) inputLocks_.emplace(reason, InputLock::take(reason));
+}
+
+void BaseStepLayer::unlockInput(const std::string& reason) { inputLocks_.erase(reason); }
+
+void BaseStepLayer::onExitTransitionDidStart() {
+  inputLocks_.clear();
+  Layer::onExitTransitionDidStart();
+}
+
+void BaseStepLayer::onExit() {
+  inputLocks_.clear();
+  Layer::onExit();
+}
+
 void BaseStepLayer::onEnter() {
   Layer::onEnter();
   changeHDPic("bg", "_h");

@@ -1,13 +1,17 @@
 // BaseStepLayer: the base of every screen. It owns the screen's studio layer and hint finger, routes
 // released buttons to the global registry and to the screen's touchEnd, wires the back key, makes
-// "btn_next" pulse, swaps in the high-resolution background on big screens, and tidies the texture
-// cache whenever a screen has arrived.
+// "btn_next" pulse, swaps in the high-resolution background on big screens, tidies the texture
+// cache whenever a screen has arrived, and holds the screen's input locks: every lock taken with
+// lockInput is given back when the screen leaves the stage, so a screen left mid-animation never leaves
+// the game without touch.
 #pragma once
 
 #include <functional>
+#include <map>
 #include <string>
 #include <unordered_map>
 
+#include "engine/events/InputLock.h"
 #include "engine/scene/Scene.h"
 #include "engine/ui/Widget.h"
 
@@ -37,8 +41,17 @@ class BaseStepLayer : public whisk::Layer {
   StudioLayer* getStudioLayer() const { return studioLayer_; }
   whisk::Node* getFinger() const { return finger_; }
 
+  // Touch input off for the whole game until unlockInput(reason) or the screen's exit. One lock per
+  // reason: locking a reason already held keeps the one lock.
+  void lockInput(const std::string& reason);
+  void unlockInput(const std::string& reason);
+  bool holdsInputLock(const std::string& reason) const { return inputLocks_.count(reason) > 0; }
+
   void onEnter() override;
   void onEnterTransitionDidFinish() override;
+  // Both give every lock back: the screen has started to leave or has left the stage.
+  void onExitTransitionDidStart() override;
+  void onExit() override;
 
  protected:
   // Makes the screen's studio layer from its editor file, adds it, and takes the file's "finger" as the
@@ -48,4 +61,7 @@ class BaseStepLayer : public whisk::Layer {
   StudioLayer* studioLayer_ = nullptr;  // a child, made by the screen
   whisk::Node* finger_ = nullptr;
   int loopSoundId_ = -1;  // an effect playing in a loop, stopped with the screen
+
+ private:
+  std::map<std::string, whisk::InputLock> inputLocks_;
 };

@@ -111,7 +111,8 @@ TEST_F(DirectorTest, ASlideCarriesTheNewSceneInFromTheRight) {
   runFrames(1);
   EXPECT_EQ(events, (Events{"leaving old", "enter new"}));
   EXPECT_EQ(director->getTargetScene(), next);
-  EXPECT_FALSE(director->getEventDispatcher()->isEnabled()) << "input is off during a transition";
+  EXPECT_TRUE(director->getEventDispatcher()->isTouchLocked()) << "input is off during a transition";
+  EXPECT_EQ(director->getEventDispatcher()->getInputLockReasons(), "transition");
 
   runFrames(23);  // 0.4 s in
   float width = director->getVisibleSize().width;
@@ -122,7 +123,7 @@ TEST_F(DirectorTest, ASlideCarriesTheNewSceneInFromTheRight) {
   EXPECT_EQ(events, (Events{"leaving old", "enter new", "exit old", "entered new"}));
   EXPECT_EQ(director->getRunningScene(), next);
   EXPECT_EQ(next->getPositionX(), 0.0f);
-  EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+  EXPECT_FALSE(director->getEventDispatcher()->isTouchLocked());
   EXPECT_EQ(observed, (Events{"replace new"}));
 }
 
@@ -183,7 +184,7 @@ TEST_F(DirectorTest, ASceneChangeDuringATransitionCutsItShort) {
   director->replaceScene(recordingScene(&events, "c"));
   runFrames(1);
   EXPECT_EQ(events, (Events{"exit a", "leaving b", "exit b", "enter c", "entered c"}));
-  EXPECT_TRUE(director->getEventDispatcher()->isEnabled());
+  EXPECT_FALSE(director->getEventDispatcher()->isTouchLocked());
   EXPECT_EQ(director->getRunningScene()->getName(), "c");
 }
 

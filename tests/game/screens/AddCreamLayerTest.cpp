@@ -6,6 +6,7 @@
 
 #include "engine/effects/RenderTexture.h"
 #include "engine/resources/Image.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FoodData.h"
@@ -326,9 +327,10 @@ TEST_F(AddCreamLayerTest, ACompleteCreamCheersAndAnotherCreamHidesNextUntilItIsC
   runSeconds(AddCreamLayer::kNextSeconds + 0.1f);
 
   // Half of another cream: the first is gone and the button waits.
-  ShadeMaskSprite* first = layer->getCream();
+  // A weak handle: the new cream may be made where the old one lived.
+  whisk::WeakNode<ShadeMaskSprite> first(layer->getCream());
   chooseCream(layer, 8);
-  EXPECT_NE(layer->getCream(), first);
+  EXPECT_NE(layer->getCream(), first.get());
   EXPECT_EQ(node(layer, "cupdec")->getChildren().size(), 2u) << "the top and the new cream only";
   EXPECT_FALSE(next->isVisible());
   pressBag(layer);
