@@ -17,9 +17,11 @@ cmake --build build-asan --parallel "$jobs"
 cat /dev/null $(find tests -name lsan.supp | sort) > build-asan/lsan.supp
 # intercept_tls_get_addr=0: with it on, the leak checker's thread tracer crashed (signal 11 in the tool,
 # not a leak found) on the dynamic thread-local storage of the GL driver in some test processes.
-ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  LSAN_OPTIONS=suppressions=$PWD/build-asan/lsan.supp \
-  ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:intercept_tls_get_addr=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  LSAN_OPTIONS=suppressions=$PWD/build-asan/lsan.supp
+ctest --test-dir build-asan --output-on-failure --parallel "$jobs"
+# A toddler on every screen the scene table reaches, under the sanitizers (seeded: the same runs each time).
+python3 tools/monkey.py build-asan/frosting-fair --seeds 1 2 --steps 60 --jobs "$jobs"
 
 # Every loader fuzzed for 15 s with a fixed seed, in a clang build of the engine (docs/robustness.md).
 bash tools/fuzz.sh

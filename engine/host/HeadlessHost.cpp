@@ -72,6 +72,13 @@ int runHeadlessLoop(HostRun& run) {
   SceneRenderer::setCurrent(run.sceneRenderer);
   EventLog& log = *run.log;
   log.setClock([&host] { return host.now(); });
+  // The screens are torn down after this loop returns, and may still log: from then on the log keeps the
+  // last virtual time instead of asking a host that is gone.
+  struct FreezeClockOnReturn {
+    EventLog& log;
+    HeadlessHost& host;
+    ~FreezeClockOnReturn() { log.setClock([end = host.now()] { return end; }); }
+  } freezeClock{log, host};
   HeadlessServices services(log, options.platformCode.value_or(0));
   HostServices::setCurrent(&services);
   HostEvents events(*run.application, services);
