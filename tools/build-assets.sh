@@ -10,5 +10,7 @@ python3 tools/art/build_pictures.py --out "$out" -j "$jobs"
 python3 tools/sound/build_sounds.py --out "$out" -j "$jobs"
 # The tunes are rendered with Debian's General-MIDI sound font; its MIT notice ships with them.
 install -D -m 644 /usr/share/doc/fluid-soundfont-gm/copyright "$out/sound/bg/FluidR3_GM-LICENSE.txt"
+# The voice lines are spoken by flite's voice; its notice (Carnegie Mellon University) ships with them.
+install -D -m 644 /usr/share/doc/flite/copyright "$out/sound/Voice Over/flite-LICENSE.txt"
 python3 tools/fonts/install_font.py --out "$out"
 python3 tools/assets/build_particles.py --src assets-src/particles --out "$out"

@@ -13,7 +13,9 @@ packages=(
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
   # asset pipeline
-  librsvg2-bin espeak-ng sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
+  librsvg2-bin flite sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
+  # the voice lines' listening test (tests/tools/sound/test_listening.py)
+  pocketsphinx pocketsphinx-en-us
   python3
   # the game's font (tools/fonts/install_font.py)
   fonts-sil-andika

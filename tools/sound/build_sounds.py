@@ -3,7 +3,8 @@
 
   build_sounds.py --out DIR [-j N] [--force]
 
-Voices: espeak-ng, a sox shaping chain, loudness set by our BS.1770 meter, lame -m m -V 4.
+Voices: flite's natural voice, trimmed and lifted a little by sox, loudness set by our BS.1770 meter,
+peaks held by a look-ahead limiter, lame -m m -V 4. A line that speaks faster than a child follows fails.
 Effects, loops and jingles: sox synth layers from the .fx recipes, mixed and stitched here.
 Music: ABC tunes through abc2midi and fluidsynth; three passes rendered, the middle one kept.
 Incremental: an output newer than its sources and than these tools is left alone. Every output is
@@ -25,6 +26,7 @@ import abcpasses  # noqa: E402
 import catalog  # noqa: E402
 import loudness  # noqa: E402
 import midifile  # noqa: E402
+import speech  # noqa: E402
 import wavfile  # noqa: E402
 
 PROJECT = os.path.dirname(os.path.dirname(HERE))
@@ -33,16 +35,11 @@ LOOP_PREROLL = 0.5      # seconds rendered before a loop's kept part, so filters
 LOOP_CROSSFADE = 0.3    # seconds of noise cross-faded from past the end into the start
 MUSIC_PASSES = 3
 
-# Trim silence, keep the voice band, soften the harsh 3.2 kHz and 7.5 kHz regions, even out the
-# level, add a little room, and fade in so no line starts with a click.
-VOICE_CHAIN = [
-    "silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse",
-    "highpass", "100", "lowpass", "6500",
-    "equalizer", "3200", "1.2q", "-2.5", "equalizer", "7500", "1q", "-3",
-    "compand", "0.005,0.12", "6:-70,-70,-40,-26,-20,-14,-8,-9,0,-7", "0", "-90", "0.005",
-    "pad", "0", "0.12", "reverb", "18", "50", "35", "100", "0", "0",
-    "fade", "t", "0.004", "reverse", "fade", "t", "0.04", "reverse",
-]
+# Trim the silence at both ends and take away rumble under the voice. Nothing that spreads sound
+# in time (no reverb, no compressor): the gaps between words are what makes them easy to follow.
+VOICE_TRIM = ["silence", "1", "0.01", "0.3%", "reverse", "silence", "1", "0.01", "0.3%", "reverse",
+              "highpass", "70"]
+VOICE_FADES = ["fade", "t", "0.004", "reverse", "fade", "t", "0.03", "reverse", "pad", "0.03", "0.08"]
 
 
 class BuildError(Exception):
@@ -85,14 +82,21 @@ def encode(wav, mp3, args, what):
 
 # --- voices -------------------------------------------------------------------------------------
 
+def voice_command(row, wav):
+    """flite with one of its voices; the stretch slows every sound of the line evenly."""
+    return ["flite", "-voice", row["voice"], "--setf", f"duration_stretch={float(row['stretch']):g}",
+            "-t", row["line"], "-o", wav]
+
+
 def build_voice(sound, work, target_tmp):
     row = sound.data
     raw = os.path.join(work, "raw.wav")
     shaped = os.path.join(work, "shaped.wav")
     final = os.path.join(work, "final.wav")
-    run(["espeak-ng", "-v", row["voice"], "-s", row["speed"], "-p", row["pitch"], "-g", "3", "-z",
-         "-w", raw, row["line"]], sound.out)
-    run(["sox", raw, "-e", "floating-point", "-b", "32", shaped] + VOICE_CHAIN, sound.out)
+    run(voice_command(row, raw), sound.out)
+    # pitch works in cents; a small lift makes the voice a little brighter and friendlier.
+    lift = ["pitch", row["pitch"]] if float(row["pitch"]) else []
+    run(["sox", raw, "-e", "floating-point", "-b", "32", shaped] + VOICE_TRIM + lift + VOICE_FADES, sound.out)
     rate, channels = wavfile.read(shaped)
     target, ceiling = catalog.TARGETS["voice"]
     gain = target - loudness.integrated(channels, rate)
@@ -104,6 +108,10 @@ def build_voice(sound, work, target_tmp):
         if abs(error) < 0.2:
             break
         gain += error
+    pace = speech.words_per_second(row["line"], limited, rate)
+    if pace > speech.MAX_WORDS_PER_SECOND:
+        raise BuildError(f"{sound.out}: speaks {pace:.2f} words per second, more than "
+                         f"{speech.MAX_WORDS_PER_SECOND}: raise its stretch in voices.tsv")
     wavfile.write(final, rate, limited)
     encode(final, target_tmp, ["-m", "m", "-V", "4"], sound.out)
 

@@ -17,7 +17,7 @@ TARGETS = {
 PEAK_LIMIT = -1.0          # no shipped sound may peak above this (dBFS), MP3 overshoot included
 VOICE_TOLERANCE = 2.0      # voices stay within this many LU of their target
 MAX_SECONDS = {"effect": 1.0, "jingle": 3.0, "voice": 6.0}
-VOICE_COLUMNS = ("path", "line", "voice", "speed", "pitch")
+VOICE_COLUMNS = ("path", "line", "voice", "stretch", "pitch")
 
 
 class Sound:

@@ -5,7 +5,7 @@
 
 Every sound the sources name must exist and hold sound; no peak may pass -1 dBFS; effects last at
 most 1 s (jingles 3 s); loops and tunes must wrap without a click; voices sit within 2 LU of their
-loudness target. MP3s are decoded with lame, which honours the gapless header as the game's decoder
+loudness target and speak no faster than 2.5 words per second. MP3s are decoded with lame, which honours the gapless header as the game's decoder
 does, so lengths and loop seams are measured exactly.
 """
 import math
@@ -19,6 +19,7 @@ sys.path.insert(0, HERE)
 
 import catalog  # noqa: E402
 import loudness  # noqa: E402
+import speech  # noqa: E402
 import wavfile  # noqa: E402
 
 PROJECT = os.path.dirname(os.path.dirname(HERE))
@@ -92,12 +93,23 @@ def check_seam(channels, rate):
     return problems
 
 
-def check_samples(kind, channels, rate):
+def check_pace(line, channels, rate):
+    """A voice line's words over the time from its first sound to its last."""
+    pace = speech.words_per_second(line, channels, rate)
+    if pace > speech.MAX_WORDS_PER_SECOND:
+        return [f"speaks {pace:.2f} words per second, more than {speech.MAX_WORDS_PER_SECOND}"]
+    return []
+
+
+def check_samples(kind, channels, rate, line=None):
+    """line: the words a voice says, for its pace."""
     problems = check_length(kind, len(channels[0]) if channels else 0, rate)
     if problems and not channels[0]:
         return problems
     problems += check_peak(channels)
     problems += check_loudness(kind, channels, rate)
+    if kind == "voice" and line is not None:
+        problems += check_pace(line, channels, rate)
     if kind in LOOPING:
         problems += check_seam(channels, rate)
     return problems
@@ -123,7 +135,8 @@ def check_file(sound, root):
             rate, channels = decode(path, work)
         except Exception as e:
             return [str(e)]
-    return check_samples(sound.kind, channels, rate)
+    line = sound.data.get("line") if isinstance(sound.data, dict) else None
+    return check_samples(sound.kind, channels, rate, line)
 
 
 def main(argv=None):
