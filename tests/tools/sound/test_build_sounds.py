@@ -130,6 +130,25 @@ class BuildOneTest(unittest.TestCase):
         self.assertIn("sox", str(caught.exception))
         self.assertEqual(os.listdir(os.path.join(out, "sound")), [])
 
+    @unittest.skipUnless(shutil.which("flite"), "flite is not installed")
+    def test_a_voice_line_is_built_at_a_child_s_pace_and_a_hurried_one_fails(self):
+        out = os.path.join(self.dir, "out")
+        cases = [("slow", "1.7", None), ("hurried", "0.8", "words per second")]
+        for name, stretch, failure in cases:
+            with self.subTest(stretch=stretch):
+                row = {"path": f"sound/{name}.mp3", "line": "Put it in the oven!", "voice": "rms",
+                       "stretch": stretch, "pitch": "100"}
+                sound = catalog.Sound(row["path"], "voice", [], row)
+                if failure is None:
+                    build_sounds.build_one(sound, out)
+                    self.assertEqual(check_sounds.check_file(sound, out), [])
+                else:
+                    with self.assertRaises(build_sounds.BuildError) as caught:
+                        build_sounds.build_one(sound, out)
+                    self.assertIn(failure, str(caught.exception))
+                    self.assertIn(row["path"], str(caught.exception))
+        self.assertEqual(os.listdir(os.path.join(out, "sound")), ["slow.mp3"])
+
     def test_an_output_is_fresh_only_when_newer_than_its_source_and_the_tools(self):
         sound = self.effect("pop", "kind effect\nlength 0.2\nlayer synth 0.15 sine 660\n")
         out = os.path.join(self.dir, "out")
