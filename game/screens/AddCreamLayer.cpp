@@ -207,9 +207,17 @@ void AddCreamLayer::makeBagDraggable() {
   bagDrag_->setTarget(LQRect::create(target));
   bagDrag_->setCheckPoint({0, 0});
   bagDrag_->addListners(ComponentEvents::ComponentTouchMove, [this](LQComponent*, OperateListner*) { bagMoved(); });
+  bagDrag_->addListners(ComponentEvents::ComponentTouchBegan, [bag](LQComponent*, OperateListner*) {
+    bag->stopActionByTag(kBagRestTag);
+  });
   for (const std::string& lifted : {ComponentEvents::ComponentTouchEnd, ComponentEvents::ComponentTouchCancle}) {
-    bagDrag_->addListners(lifted, [this](LQComponent*, OperateListner*) {
+    bagDrag_->addListners(lifted, [this, bag](LQComponent*, OperateListner*) {
       if (cream_) cream_->pasuAction();
+      // Let go, the bag goes back to rest beside the cupcake, clear of the chef and the buttons.
+      bag->stopActionByTag(kBagRestTag);
+      Action* rest = EaseSineOut::create(MoveTo::create(kBagRestSeconds, bagPlace_));
+      rest->setTag(kBagRestTag);
+      bag->runAction(rest);
     });
   }
   bag->addComponent(bagDrag_);

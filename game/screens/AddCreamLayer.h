@@ -28,6 +28,9 @@ class AddCreamLayer : public BaseDecorationLayer {
   static constexpr float kStartDelay = 0.8f;
   static constexpr float kCupSeconds = 0.65f;
   static constexpr float kBagSeconds = 0.75f;
+  // Let go, the bag glides back to its place beside the cupcake.
+  static constexpr float kBagRestSeconds = 0.35f;
+  static constexpr int kBagRestTag = 7301;
   static constexpr float kNextSeconds = 0.75f;
   // Units a second the cream rises while the nozzle is over the cupcake.
   static constexpr float kRevealSpeed = 70;

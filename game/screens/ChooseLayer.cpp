@@ -40,13 +40,15 @@ ChooseLayer* ChooseLayer::create() { return createAutoreleased<ChooseLayer>(); }
 bool ChooseLayer::init() {
   if (!BaseStepLayer::init()) return false;
   if (!loadStudioLayer(kScene)) return false;
+  int shown = kShownItems;
   if (auto* shelf = dynamic_cast<ui::ScrollView*>(studioLayer_->getNodeByName("ScrollView"))) {
     shelf->setScrollBarOpacity(0);
+    shown = fitShelfToScreen(shelf);
   }
   setTouchInput(false);
 
   const std::vector<std::string>& flavours = FoodData::getAllFlavor();
-  for (int i = 0; i < kShownItems && i < static_cast<int>(flavours.size()); ++i) {
+  for (int i = 0; i < shown && i < static_cast<int>(flavours.size()); ++i) {
     Node* item = studioLayer_->getNodeByName(flavours[i]);
     if (!item) {
       log("ChooseLayer: %s has no flavour \"%s\"", kScene, flavours[i].c_str());
@@ -59,6 +61,32 @@ bool ChooseLayer::init() {
   // The small more-games button sits just under the home button.
   if (Node* home = studioLayer_->getNodeByName("btn_home")) SSCMoreGameButton::addBelowHome(this, home, kMoreGameZOrder);
   return true;
+}
+
+// The shelf spans the screen from edge to edge and spaces its jars so that whole jars fill the width
+// (four on a phone, five on a tablet) and only a sliver of the next shows at the right edge, inviting a
+// slide. Returns how many jars stand wholly on screen.
+int ChooseLayer::fitShelfToScreen(ui::ScrollView* shelf) {
+  Node* parent = shelf->getParent();
+  const Director* director = Director::getInstance();
+  const float width = director->getVisibleSize().width;
+  if (!parent || width <= 0) return kShownItems;
+  shelf->setPositionX(parent->convertToNodeSpace(director->getVisibleOrigin()).x);
+  shelf->setContentSize({width, shelf->getContentSize().height});
+  const int whole = std::max(1, static_cast<int>(std::lround(width / kJarSpacing)));
+  const float spacing = width / (static_cast<float>(whole) + kJarEdge * 2 - 1);
+  const std::vector<std::string>& flavours = FoodData::getAllFlavor();
+  for (size_t i = 0; i < flavours.size(); ++i) {
+    if (Node* jar = studioLayer_->getNodeByName(flavours[i])) {
+      jar->setPositionX(spacing * (kJarEdge + static_cast<float>(i)));
+    }
+  }
+  float innerWidth = spacing * (kJarEdge * 2 + static_cast<float>(flavours.size()) - 1);
+  Size inner = shelf->getInnerContainerSize();
+  inner.width = std::max(innerWidth, width);
+  shelf->setInnerContainerSize(inner);
+  if (Node* board = studioLayer_->getNodeByName("shelf")) board->setPositionX(inner.width / 2);
+  return whole;
 }
 
 // --- the jars fly in --------------------------------------------------------------------------------

@@ -9,13 +9,20 @@
 #include "game/framework/BaseStepLayer.h"
 
 class GamePeopleLayer;
+namespace whisk::ui {
+class ScrollView;
+}
 
 class ChooseLayer : public BaseStepLayer {
  public:
   static constexpr const char* kScene = "ChooseLayer.csb";
   static constexpr const char* kVoice = "sound/Voice Over/choose a flavor.mp3";
   static constexpr const char* kFlySound = "sound/general/ingredients_fly_in.mp3";
+  // The jars that fly in on a phone; a wider shelf shows (and flies in) one more.
   static constexpr int kShownItems = 4;
+  // A phone's shelf: a jar every 150 units, the first 95 from the left edge (0.633 of a spacing).
+  static constexpr float kJarSpacing = 150;
+  static constexpr float kJarEdge = 95.0f / 150.0f;
   static constexpr int kMoreGameZOrder = 15;
   static constexpr float kStartDelay = 0.6f;
   static constexpr float kItemInterval = 0.4f;
@@ -39,6 +46,7 @@ class ChooseLayer : public BaseStepLayer {
   const std::vector<whisk::Node*>& getItems() const { return items_; }
 
  private:
+  int fitShelfToScreen(whisk::ui::ScrollView* shelf);
   void flyIn(int index);
   void removeDecorations(whisk::ui::Widget* widget);
   void sendAway(whisk::Node* chosen);

@@ -14,6 +14,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
+#include "game/framework/ButtonClearance.h"
 #include "game/framework/StudioLayer.h"
 #include "game/people/LQ_Model.h"
 #include "game/people/PeopleData.h"
@@ -122,7 +123,7 @@ void ChoosePeople::firstEntry() {
   chosen_ = makePerson(hasPhoto(current) ? current % 4 + 4 : current % 4);
   if (!chosen_) return;
   optionLayer_->addChild(chosen_, kChefZOrder);
-  chosen_->showFromOut(stagePoint(kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight);
+  chosen_->showFromOut(ButtonClearance::clearSpot(chosen_, stagePoint(kChefPlace)), kWalkSeconds, ActionHelper::kShowFromRight);
   people_.push_back(chosen_);
 
   int slot = 0;
@@ -139,7 +140,8 @@ void ChoosePeople::walkInBackRow(int person, int slot) {
   if (!model) return;
   model->setScale(-kBackRowScale, kBackRowScale);
   optionLayer_->addChild(model);
-  model->showFromOut(stagePoint(kBackRow[slot]), kWalkSeconds, ActionHelper::kShowFromLeft);
+  // The bench runs under the corner buttons on tall screens: the child stands clear of them.
+  model->showFromOut(ButtonClearance::clearSpot(model, stagePoint(kBackRow[slot])), kWalkSeconds, ActionHelper::kShowFromLeft);
   bindTouch(model);
   people_.push_back(model);
   if (slot == 2 && finger_ && KeyValueStore::getInstance().getBoolForKey(kFingerPromptKey, true)) {

@@ -9,6 +9,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
+#include "game/framework/ButtonClearance.h"
 #include "game/framework/components/DragFall.h"
 #include "game/people/LQ_Model.h"
 #include "game/people/PeopleData.h"
@@ -68,7 +69,7 @@ void GamePeopleLayer::onEnterTransitionDidFinish() {
     chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
     chef_->setScale(kOverlayScale);
     addChild(chef_);
-    chef_->showFromOut(kChefPlace, kWalkSeconds, ActionHelper::kShowFromRight);
+    chef_->showFromOut(placeFor(chef_, kChefSpot, kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight);
   } else {
     chef_->setEnable(true);
     putCurrentFace();
@@ -120,7 +121,7 @@ void GamePeopleLayer::happyAnimal() {
     other_->getAnimation()->play(LQ_Model_action::jump_action, -1, 1);
   } else {
     createotherModel();
-    if (other_) other_->showEndWithHappy(kOtherHappyPlace, kWalkSeconds, ActionHelper::kShowFromLeft);
+    if (other_) other_->showEndWithHappy(placeFor(other_, kCustomerSpot, kOtherHappyPlace), kWalkSeconds, ActionHelper::kShowFromLeft);
   }
   if (!happySounds_.empty()) {
     SoundPlayer::getInstance()->playEffect(happySounds_[static_cast<size_t>(lrand48()) % happySounds_.size()]);
@@ -141,7 +142,23 @@ void GamePeopleLayer::createotherModel() {
 
 void GamePeopleLayer::showOtherWithDefault() {
   createotherModel();
-  if (other_) other_->showFromOut(kOtherDefaultPlace, 1.0f, ActionHelper::kShowFromLeft);
+  if (other_) other_->showFromOut(placeFor(other_, kCustomerSpot, kOtherDefaultPlace, kOtherDefaultPlace - kOtherHappyPlace), 1.0f, ActionHelper::kShowFromLeft);
+}
+
+// --- where they stand -------------------------------------------------------------------------------
+
+Vec2 GamePeopleLayer::placeFor(LQ_Model* person, const char* mark, const Vec2& usual, const Vec2& fromMark) {
+  Vec2 spot = usual;
+  // The layer lies on its holder's origin, so the holder's marks are points of this layer too.
+  Node* holder = getParent();
+  if (Node* marked = holder ? holder->getChildByName(mark) : nullptr) {
+    spot = marked->getPosition() + fromMark;
+    // A mark may ask for a smaller child where the screen has less room.
+    if (marked->getScale() != 1.0f) {
+      person->setScale(marked->getScale() * (person->getScaleX() < 0 ? -1.0f : 1.0f), marked->getScale());
+    }
+  }
+  return ButtonClearance::clearSpot(person, spot);
 }
 
 // --- the face photo ---------------------------------------------------------------------------------

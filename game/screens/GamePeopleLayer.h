@@ -1,7 +1,9 @@
 // GamePeopleLayer: the chef who keeps the player company on every step screen. The chosen chef (with
-// the player's face photo) walks in to the top right, cheers whenever a step succeeds (happyAnimal), and
-// a tap on the chef's face retakes the photo. On the first success a customer walks in from the left and
-// jumps along. Step screens add it to their "OpotionLayer" at z-order -1 on their first entry.
+// the player's face photo) walks in to the top right (or to the holder's "chefSpot" mark, where a
+// screen's scene has one; the customer to its "customerSpot"), always clear of the screen's buttons
+// (ButtonClearance), cheers whenever a step succeeds (happyAnimal), and a tap on the chef's face
+// retakes the photo. On the first success a customer walks in from the left and jumps along.
+// Step screens add it to their "OpotionLayer" at z-order -1 on their first entry.
 // Depends on: LQ_Model, PeopleData, the permission bridge, SceneFlow (the camera screen), SoundPlayer.
 #pragma once
 
@@ -19,6 +21,9 @@ class GamePeopleLayer : public BaseStepLayer {
   static const whisk::Vec2 kChefPlace;
   static const whisk::Vec2 kOtherHappyPlace;
   static const whisk::Vec2 kOtherDefaultPlace;
+  // Empty nodes in a screen's holder that say where the chef and the customer stand on that screen.
+  static constexpr const char* kChefSpot = "chefSpot";
+  static constexpr const char* kCustomerSpot = "customerSpot";
 
   static GamePeopleLayer* create();
   // Creates the layer and adds it to `holder` (a screen's "OpotionLayer") at z-order -1, behind the
@@ -49,6 +54,9 @@ class GamePeopleLayer : public BaseStepLayer {
 
  private:
   void putCurrentFace();
+  // Where `person` stands: the holder's `mark` (plus `fromMark`) or else `usual`, moved clear of the buttons.
+  whisk::Vec2 placeFor(LQ_Model* person, const char* mark, const whisk::Vec2& usual,
+                       const whisk::Vec2& fromMark = whisk::Vec2());
   void faceTouched(LQ_Model* model);
 
   LQ_Model* chef_ = nullptr;   // a child

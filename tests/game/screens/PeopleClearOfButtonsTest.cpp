@@ -1,0 +1,161 @@
+// People stand clear of buttons: every built screen is played at the phone, tall-phone and tablet frame
+// sizes until its people have walked in (on a step screen the customer too), and then, over a second of
+// their idling and jumping, the box of every child on screen is intersected with the box of every button
+// a finger can press there. A child under a button hides its face, and a tap on the face would press the
+// button instead.
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "engine/studio/Armature.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/CheckBox.h"
+#include "game/app/FoodData.h"
+#include "game/framework/CocosHelper.h"
+#include "game/platform/FilePathUtil.h"
+#include "game/platform/SSCMoreGameButton.h"
+#include "game/screens/GamePeopleLayer.h"
+#include "tests/game/screens/HomeFlowTest.h"
+
+namespace frosting::test {
+namespace {
+
+using namespace whisk;
+
+struct Frame {
+  float width, height;
+};
+const Frame kFrames[] = {{640, 960}, {1080, 1920}, {768, 1024}, {1536, 2048}, {720, 1600}};
+
+struct ScreenCase {
+  const char* name;
+  float settleSeconds;  // until everyone has walked in
+};
+const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"SelectPage", 3},
+                               {"ChooseLayer", 4}, {"AddIngredients", 3}, {"MixLayer", 3},
+                               {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3}};
+
+bool shown(const Node* node) {
+  for (const Node* n = node; n; n = n->getParent()) {
+    if (!n->isVisible()) return false;
+  }
+  return true;
+}
+
+Rect toWorld(const Node* node, Rect box) {
+  const Node* parent = node->getParent();
+  if (!parent) return box;
+  Vec2 a = parent->convertToWorldSpace(box.origin), b = parent->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+  return {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)};
+}
+
+bool meet(const Rect& a, const Rect& b) {
+  return a.getMinX() < b.getMaxX() && b.getMinX() < a.getMaxX() && a.getMinY() < b.getMaxY() &&
+         b.getMinY() < a.getMaxY();
+}
+
+struct Boxed {
+  std::string name;
+  Rect box;
+};
+
+class PeopleClearOfButtonsTest : public HomeFlowTest,
+                                 public ::testing::WithParamInterface<std::tuple<ScreenCase, Frame>> {
+ protected:
+  void TearDown() override {
+    FoodData::resetToDefaults();
+    HomeFlowTest::TearDown();
+  }
+
+  // A strawberry cupcake on its way, as the player would have made it up to any step.
+  void showScreen(const ScreenCase& which, const Frame& frame) {
+    setFrame(frame.width, frame.height);
+    FoodData::resetToDefaults();
+    FoodData::setCakeType(CUPCAKE_NORMAL);
+    FoodData::setFlavor("Strawberry");
+    FoodData::saveCupIndexs({0, 1, 2, 3, 1, 0});
+    FoodData::saveDecorationCupindex(2);
+    host.assetFiles = 15;
+    FilePathUtil::clearCache();
+    SceneFlow::runFirst(which.name);
+    runSeconds(which.settleSeconds);
+    // The customer comes with the first success of a step.
+    Scene* scene = Director::getInstance()->getRunningScene();
+    GamePeopleLayer* people = nullptr;
+    CocosHelper::visitAllNode(scene, [&](Node* n) {
+      if (auto* layer = dynamic_cast<GamePeopleLayer*>(n)) people = layer;
+    });
+    if (people) {
+      people->happyAnimal();
+      runSeconds(1.2f);
+    }
+  }
+
+  // The children on screen: every shown armature, and the home screen's chef, a picture.
+  std::vector<Boxed> people() {
+    std::vector<Boxed> found;
+    CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+      if (!shown(n)) return;
+      if (auto* armature = dynamic_cast<studio::Armature*>(n)) {
+        found.push_back({armature->getName(), toWorld(armature, armature->getBoundingBox())});
+      } else if (n->getName() == "girl") {
+        found.push_back({n->getName(), toWorld(n, n->getBoundingBox())});
+      }
+    });
+    return found;
+  }
+
+  // What a finger can press: shown buttons and check boxes, the more-games button, and the navigation
+  // buttons, which come and go during a step and so count while hidden.
+  std::vector<Boxed> buttons() {
+    std::vector<Boxed> found;
+    const Rect screen(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+    CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+      bool pressable = dynamic_cast<ui::Button*>(n) || dynamic_cast<ui::CheckBox*>(n) ||
+                       dynamic_cast<SSCMoreGameButton*>(n);
+      if (!pressable) return;
+      bool navigation = n->getName().rfind("btn_", 0) == 0 && n->getParent() && shown(n->getParent());
+      if (!shown(n) && !navigation) return;
+      Rect box = toWorld(n, n->getBoundingBox());
+      if (meet(box, screen)) found.push_back({n->getName(), box});
+    });
+    return found;
+  }
+};
+
+TEST_P(PeopleClearOfButtonsTest, NoChildOverlapsAButton) {
+  const auto& [which, frame] = GetParam();
+  showScreen(which, frame);
+  std::vector<Boxed> kids = people();
+  ASSERT_FALSE(kids.empty()) << which.name << " shows no child";
+  std::vector<Boxed> pressable = buttons();
+  ASSERT_FALSE(pressable.empty()) << which.name << " shows no button";
+  std::ostringstream overlaps;
+  // A second of idling and jumping, looked at every sixth frame.
+  for (int look = 0; look < 10; ++look) {
+    for (const Boxed& kid : people()) {
+      for (const Boxed& button : buttons()) {
+        if (meet(kid.box, button.box)) {
+          overlaps << " \"" << kid.name << "\" (" << kid.box.origin.x << ", " << kid.box.origin.y << ", "
+                   << kid.box.size.width << " x " << kid.box.size.height << ") under \"" << button.name << "\" ("
+                   << button.box.origin.x << ", " << button.box.origin.y << ", " << button.box.size.width << " x "
+                   << button.box.size.height << ") after " << look * 6 << " frames;";
+        }
+      }
+    }
+    runFrames(6);
+  }
+  EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
+}
+
+std::string caseName(const ::testing::TestParamInfo<std::tuple<ScreenCase, Frame>>& info) {
+  const auto& [which, frame] = info.param;
+  return std::string(which.name) + "_" + std::to_string(static_cast<int>(frame.width)) + "x" +
+         std::to_string(static_cast<int>(frame.height));
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreenAndFrame, PeopleClearOfButtonsTest,
+                         ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kFrames)), caseName);
+
+}  // namespace
+}  // namespace frosting::test
