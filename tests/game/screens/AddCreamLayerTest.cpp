@@ -8,8 +8,10 @@
 #include "engine/resources/Image.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
+#include "engine/studio/Armature.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FoodData.h"
+#include "game/framework/ButtonClearance.h"
 #include "game/framework/CocosHelper.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/components/TouchMoveComponent.h"
@@ -304,8 +306,42 @@ TEST_P(AddCreamFrameTest, TheNozzleOverTheCupcakePipesOnEveryFrameShape) {
   lift();
 }
 
+// Let go after the whole cream, wherever the finger was (the piping runs above the cupcake, under the
+// chef), the bag glides back to rest beside the cupcake: clear of the chef, the customer and the buttons.
+TEST_P(AddCreamFrameTest, LetGoTheBagRestsBesideTheCupcakeClearOfThePeopleAndButtons) {
+  AddCreamLayer* layer = showCream(CUPCAKE_NORMAL, GetParam());
+  ASSERT_NE(layer, nullptr);
+  chooseCream(layer, kMintCream);
+  Node* bag = node(layer, "tool");
+  const Vec2 rest = bag->getPosition();
+  pipeWholeCream(layer);
+  EXPECT_NE(bag->getPosition(), rest) << "let go where the nozzle piped";
+  runSeconds(AddCreamLayer::kBagRestSeconds + AddCreamLayer::kNextSeconds + 1.0f);
+  EXPECT_EQ(bag->getPosition(), rest);
+  Rect bagBox = CocosHelper::getNodeRectInWorld(bag);
+  bagBox.size = bagBox.size * bag->getScale();
+  Rect cup = CocosHelper::getNodeRectInWorld(node(layer, "cupdec"));
+  EXPECT_GE(bagBox.getMinX(), cup.getMidX()) << "beside the cupcake, on its right";
+  std::vector<Rect> shown = ButtonClearance::buttonBoxes(Director::getInstance()->getRunningScene());
+  CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+    if (auto* person = dynamic_cast<studio::Armature*>(n)) shown.push_back(ButtonClearance::personBoxAt(person, person->getPosition()));
+  });
+  ASSERT_GE(shown.size(), 4u) << "home, more games, next, the chef and the customer";
+  for (const Rect& other : shown) {
+    EXPECT_FALSE(bagBox.intersectsRect(other)) << "the bag (" << bagBox.origin.x << ", " << bagBox.origin.y
+                                               << ") over (" << other.origin.x << ", " << other.origin.y << ", "
+                                               << other.size.width << " x " << other.size.height << ")";
+  }
+  // Grabbed again at rest, it pipes as before.
+  pressBag(layer);
+  moveNozzleTo(overCupcake(layer));
+  EXPECT_TRUE(layer->getBagDrag()->checkInlimit());
+  lift();
+}
+
 INSTANTIATE_TEST_SUITE_P(Frames, AddCreamFrameTest,
-                         ::testing::Values(Size{640, 960}, Size{1080, 1920}, Size{768, 1024}),
+                         ::testing::Values(Size{640, 960}, Size{1080, 1920}, Size{768, 1024}, Size{1536, 2048},
+                                           Size{720, 1600}),
                          [](const auto& info) {
                            return std::to_string(static_cast<int>(info.param.width)) + "x" +
                                   std::to_string(static_cast<int>(info.param.height));
