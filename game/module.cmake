@@ -39,6 +39,11 @@ add_test(NAME e2e.same-seed-same-run
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/same-seed.sh $<TARGET_FILE:frosting-fair>
                  ${CMAKE_SOURCE_DIR}/tests/e2e/mixing-normal.script ${CMAKE_BINARY_DIR}/e2e/same-seed)
 set_tests_properties(e2e.same-seed-same-run PROPERTIES LABELS e2e)
+# Every screen covers tall phones and tablets: no black band at the top or bottom of any screen's shot.
+add_test(NAME e2e.frame-edges
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/frame-edges.sh $<TARGET_FILE:frosting-fair>
+                 ${CMAKE_SOURCE_DIR}/tests/e2e/screen-tour.script ${CMAKE_BINARY_DIR}/e2e/frame-edges)
+set_tests_properties(e2e.frame-edges PROPERTIES LABELS e2e)
 
 # The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
