@@ -124,8 +124,34 @@ Vec2 ButtonClearance::clearSpot(Node* person, const Vec2& spot, const std::vecto
   return spot;
 }
 
-Vec2 ButtonClearance::clearSpot(Node* person, const Vec2& spot) {
+namespace {
+Node* screenOf(Node* person) {
   Node* root = person;
   while (root && root->getParent()) root = root->getParent();
-  return clearSpot(person, spot, buttonBoxes(root));
+  return root;
+}
+}  // namespace
+
+Vec2 ButtonClearance::clearSpot(Node* person, const Vec2& spot) {
+  return clearSpot(person, spot, buttonBoxes(screenOf(person)));
+}
+
+std::vector<Vec2> ButtonClearance::clearRow(Node* person, const std::vector<Vec2>& spots) {
+  if (!person || spots.size() < 2) {
+    std::vector<Vec2> one;
+    for (const Vec2& spot : spots) one.push_back(clearSpot(person, spot));
+    return one;
+  }
+  const std::vector<Rect> buttons = buttonBoxes(screenOf(person));
+  auto [leftmost, rightmost] = std::minmax_element(spots.begin(), spots.end(),
+                                                   [](const Vec2& a, const Vec2& b) { return a.x < b.x; });
+  const float fromLeft = leftmost->x, fromRight = rightmost->x;
+  const float toLeft = clearSpot(person, *leftmost, buttons).x, toRight = clearSpot(person, *rightmost, buttons).x;
+  std::vector<Vec2> row;
+  for (const Vec2& spot : spots) {
+    float along = fromRight > fromLeft ? (spot.x - fromLeft) / (fromRight - fromLeft) : 0;
+    Vec2 spread(toLeft + (toRight - toLeft) * along, spot.y);
+    row.push_back(clearSpot(person, spread, buttons));
+  }
+  return row;
 }

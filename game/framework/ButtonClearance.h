@@ -40,4 +40,8 @@ class ButtonClearance {
   static whisk::Vec2 clearSpot(whisk::Node* person, const whisk::Vec2& spot, const std::vector<whisk::Rect>& buttons);
   // The same against the buttons of the screen the person has been added to (its topmost ancestor).
   static whisk::Vec2 clearSpot(whisk::Node* person, const whisk::Vec2& spot);
+  // A row of spots (a bench) that keeps its order and even spacing: its two ends are moved clear as
+  // clearSpot moves one spot, measured with `person`'s box, and the spots between are spread evenly
+  // between them; a spot between that is still not clear is moved on its own.
+  static std::vector<whisk::Vec2> clearRow(whisk::Node* person, const std::vector<whisk::Vec2>& spots);
 };

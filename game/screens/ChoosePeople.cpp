@@ -140,8 +140,10 @@ void ChoosePeople::walkInBackRow(int person, int slot) {
   if (!model) return;
   model->setScale(-kBackRowScale, kBackRowScale);
   optionLayer_->addChild(model);
-  // The bench runs under the corner buttons on tall screens: the child stands clear of them.
-  model->showFromOut(ButtonClearance::clearSpot(model, stagePoint(kBackRow[slot])), kWalkSeconds, ActionHelper::kShowFromLeft);
+  // The bench runs under the corner buttons: its children stand clear of them, evenly spaced.
+  std::vector<Vec2> bench;
+  for (const Vec2& place : kBackRow) bench.push_back(stagePoint(place));
+  model->showFromOut(ButtonClearance::clearRow(model, bench)[slot], kWalkSeconds, ActionHelper::kShowFromLeft);
   bindTouch(model);
   people_.push_back(model);
   if (slot == 2 && finger_ && KeyValueStore::getInstance().getBoolForKey(kFingerPromptKey, true)) {

@@ -5,6 +5,7 @@
 // button instead.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 
 #include "engine/studio/Armature.h"
@@ -147,6 +148,32 @@ TEST_P(PeopleClearOfButtonsTest, NoChildOverlapsAButton) {
   }
   EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
+
+// The people screen's bench moves clear of the corner buttons as a row: its three children keep their
+// order and even spacing instead of the left one crowding the middle one.
+class BenchRowTest : public PeopleClearOfButtonsTest {};
+
+TEST_P(BenchRowTest, TheBenchChildrenStayEvenlySpaced) {
+  const auto& [which, frame] = GetParam();
+  showScreen(which, frame);
+  std::vector<float> xs;
+  CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+    auto* child = dynamic_cast<studio::Armature*>(n);
+    if (child && child->getScaleY() < 0.9f) xs.push_back(child->convertToWorldSpaceAR({0, 0}).x);
+  });
+  ASSERT_EQ(xs.size(), 3u) << "three on the bench";
+  std::sort(xs.begin(), xs.end());
+  EXPECT_NEAR(xs[1] - xs[0], xs[2] - xs[1], 2.0f) << frame.width << " x " << frame.height;
+  EXPECT_GT(xs[1] - xs[0], 150.0f) << "room for a child between";
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryFrame, BenchRowTest,
+                         ::testing::Combine(::testing::Values(ScreenCase{"ChoosePeople", 3.5f}), ::testing::ValuesIn(kFrames)),
+                         [](const auto& info) {
+                           const Frame& frame = std::get<1>(info.param);
+                           return std::to_string(static_cast<int>(frame.width)) + "x" +
+                                  std::to_string(static_cast<int>(frame.height));
+                         });
 
 std::string caseName(const ::testing::TestParamInfo<std::tuple<ScreenCase, Frame>>& info) {
   const auto& [which, frame] = info.param;
