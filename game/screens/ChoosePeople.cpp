@@ -123,7 +123,8 @@ void ChoosePeople::firstEntry() {
   chosen_ = makePerson(hasPhoto(current) ? current % 4 + 4 : current % 4);
   if (!chosen_) return;
   optionLayer_->addChild(chosen_, kChefZOrder);
-  chosen_->showFromOut(ButtonClearance::clearSpot(chosen_, stagePoint(kChefPlace)), kWalkSeconds, ActionHelper::kShowFromRight);
+  chosen_->showFromOut(ButtonClearance::clearSpot(chosen_, stagePoint(kChefPlace)), kWalkSeconds,
+                       ActionHelper::kShowFromRight);
   people_.push_back(chosen_);
 
   int slot = 0;

@@ -121,7 +121,10 @@ void GamePeopleLayer::happyAnimal() {
     other_->getAnimation()->play(LQ_Model_action::jump_action, -1, 1);
   } else {
     createotherModel();
-    if (other_) other_->showEndWithHappy(placeFor(other_, kCustomerSpot, kOtherHappyPlace), kWalkSeconds, ActionHelper::kShowFromLeft);
+    if (other_) {
+      other_->showEndWithHappy(placeFor(other_, kCustomerSpot, kOtherHappyPlace), kWalkSeconds,
+                               ActionHelper::kShowFromLeft);
+    }
   }
   if (!happySounds_.empty()) {
     SoundPlayer::getInstance()->playEffect(happySounds_[static_cast<size_t>(lrand48()) % happySounds_.size()]);
@@ -142,7 +145,9 @@ void GamePeopleLayer::createotherModel() {
 
 void GamePeopleLayer::showOtherWithDefault() {
   createotherModel();
-  if (other_) other_->showFromOut(placeFor(other_, kCustomerSpot, kOtherDefaultPlace, kOtherDefaultPlace - kOtherHappyPlace), 1.0f, ActionHelper::kShowFromLeft);
+  if (!other_) return;
+  Vec2 place = placeFor(other_, kCustomerSpot, kOtherDefaultPlace, kOtherDefaultPlace - kOtherHappyPlace);
+  other_->showFromOut(place, 1.0f, ActionHelper::kShowFromLeft);
 }
 
 // --- where they stand -------------------------------------------------------------------------------

@@ -324,7 +324,8 @@ TEST_P(AddCreamFrameTest, LetGoTheBagRestsBesideTheCupcakeClearOfThePeopleAndBut
   EXPECT_GE(bagBox.getMinX(), cup.getMidX()) << "beside the cupcake, on its right";
   std::vector<Rect> shown = ButtonClearance::buttonBoxes(Director::getInstance()->getRunningScene());
   CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
-    if (auto* person = dynamic_cast<studio::Armature*>(n)) shown.push_back(ButtonClearance::personBoxAt(person, person->getPosition()));
+    auto* person = dynamic_cast<studio::Armature*>(n);
+    if (person) shown.push_back(ButtonClearance::personBoxAt(person, person->getPosition()));
   });
   ASSERT_GE(shown.size(), 4u) << "home, more games, next, the chef and the customer";
   for (const Rect& other : shown) {
