@@ -148,3 +148,46 @@ TEST_F(ChooseLayerTest, TheCelebrationPlaysItsEffectSoundAndExactlyOnePraise) {
 
 }  // namespace
 }  // namespace frosting::test
+
+namespace frosting::test {
+namespace {
+
+// The shelf spans the screen: the jars that fly in stand wholly on it — four on a phone, five on a 4:3
+// tablet — and the next one only peeks in at the right edge.
+struct ShelfCase {
+  float width, height;
+  size_t wholeJars;
+};
+
+class ChooseLayerShelfTest : public ChooseLayerTest, public ::testing::WithParamInterface<ShelfCase> {};
+
+TEST_P(ChooseLayerShelfTest, WholeJarsFillTheShelfAndTheNextOnlyPeeksIn) {
+  const ShelfCase& shape = GetParam();
+  setFrame(shape.width, shape.height);
+  ChooseLayer* layer = showChooseLayer();
+  ASSERT_NE(layer, nullptr);
+  runSeconds(3.5f);
+  const float screenWidth = Director::getInstance()->getVisibleSize().width;
+  ASSERT_EQ(layer->getItems().size(), shape.wholeJars);
+  for (Node* jar : layer->getItems()) {
+    Vec2 left = jar->convertToWorldSpace({0, 0});
+    Vec2 right = jar->convertToWorldSpace({jar->getContentSize().width, 0});
+    EXPECT_GE(left.x, 0) << jar->getName();
+    EXPECT_LE(right.x, screenWidth) << jar->getName() << " is cut off at the right edge";
+  }
+  Node* next = node(layer, FoodData::getAllFlavor().at(shape.wholeJars));
+  float nextLeft = next->convertToWorldSpace({0, 0}).x;
+  EXPECT_LT(nextLeft, screenWidth) << "the next jar peeks in, inviting a slide";
+  EXPECT_GT(nextLeft, screenWidth - 40) << "only a sliver of it";
+}
+
+INSTANTIATE_TEST_SUITE_P(FrameShapes, ChooseLayerShelfTest,
+                         ::testing::Values(ShelfCase{640, 960, 4}, ShelfCase{1080, 1920, 4}, ShelfCase{720, 1600, 4},
+                                           ShelfCase{768, 1024, 5}, ShelfCase{1536, 2048, 5}),
+                         [](const auto& info) {
+                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(info.param.height));
+                         });
+
+}  // namespace
+}  // namespace frosting::test
