@@ -7,6 +7,7 @@
 #include "game/screens/BakeLayer.h"
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
+#include "game/screens/DecorationLayer.h"
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
@@ -54,9 +55,8 @@ void registerScreens() {
   plain<RainbowChooseCup>("RainbowChooseCup",
                           {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
   plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
-  plain<DecorationLayer>("DecorationLayer", {{"eat", [] { SceneFlow::pushFade("EatLayer", 0.8f); }},
-                                             {"serve", [] { SceneFlow::pushFade("ServeLayer", 0.8f); }},
-                                             again("btn_reset", "DecorationLayer")});
+  // The decoration screen saves its pictures and pushes eating or serving itself (with the 0.8 s fade).
+  screen<DecorationLayer>("DecorationLayer");
   for (const char* name : {"EatLayer", "ServeLayer"}) {
     std::vector<Exit> exits{{"btn_pre", [] { SceneFlow::pop(); }},
                             again("eat_again", name),

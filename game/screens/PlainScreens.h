@@ -7,7 +7,6 @@
 class ChooseRainbowFlavors : public PlainScreen {};
 class RainbowChooseCup : public PlainScreen {};
 class BakeRainbowLayer : public PlainScreen {};
-class DecorationLayer : public PlainScreen {};
 class EatLayer : public PlainScreen {
  public:
   // Whether the next cupcake eaten gets the first-bite behaviour; the ingredients screen sets it for
