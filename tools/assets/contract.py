@@ -18,7 +18,8 @@
    - ready:   every member must exist;
    - waiting: the screens are still plain stand-ins (game/screens/PlainScreens.h); the members are
               reported, not required, and the mark is stale (a failure) once any of them is built;
-   - runtime: the game makes the file itself at run time (in its writable folder); nothing shipped.
+   - runtime: the game makes the file itself at run time (in its writable folder); nothing shipped. A
+              literal path (no placeholders) with a runtime row is such a file too, not a missing asset.
    "search <TAB> DIR/" lines give the game's search paths; a path exists when it is found under the
    asset root or under one of them, or when it is a frame name of a sprite sheet in the tree.
 3. It fails (exit 1), one line per problem, naming file and line: a format in code missing from the
@@ -328,7 +329,10 @@ def check(found, table, tree, plain, built):
     used = {}
     for kind, text, where in found:
         if kind == "literal":
-            if not tree.has(text):
+            # A file the game writes itself under a fixed name is declared by a runtime row of that name.
+            if text in by_format and all(row.state == "runtime" for row in by_format[text]):
+                used.setdefault(text, []).append(where)
+            elif not tree.has(text):
                 failures.append(f"{where}: {text} is missing from the asset tree")
         elif text not in by_format:
             failures.append(f"{where}: the path format \"{text}\" is not declared in the contract table")

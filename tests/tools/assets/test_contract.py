@@ -90,6 +90,16 @@ class ContractTest(unittest.TestCase):
         self.assertEqual(code, 1)
         self.assertIn("contract.tsv:3: PNG/5/%s%d.png is marked waiting, but MixLayer is no longer a plain screen", err)
 
+    def test_a_file_the_game_writes_is_declared_runtime_not_shipped(self):
+        code = FOOD_CODE + '    const char* kSaved = "fileImage.png";\n'
+        self.project(code=code)
+        status, _, err = self.run_check()
+        self.assertEqual(status, 1)
+        self.assertIn("game/app/FoodData.cpp:5: fileImage.png is missing from the asset tree", err)
+        self.project(code=code, table=TABLE + "fileImage.png\t-\tHomeLayer\truntime\n")
+        status, _, err = self.run_check()
+        self.assertEqual(status, 0, err)
+
     def test_a_table_row_the_code_no_longer_builds_fails(self):
         self.project(table=TABLE + "PNG/9/old%d.png\t0-1\tHomeLayer\tready\n")
         code, _, err = self.run_check()
@@ -165,6 +175,8 @@ class RepositoryTest(unittest.TestCase):
         self.assertEqual(table.problems, [])
         declared = {row.format for row in table.rows}
         formats = {text for kind, text, _ in found if kind == "family"}
+        written = {row.format for row in table.rows if row.state == "runtime"}
+        formats |= {text for kind, text, _ in found if kind == "literal" and text in written}
         self.assertEqual(formats - declared, set())
         self.assertEqual(declared - formats, set())
 
