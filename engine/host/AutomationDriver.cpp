@@ -260,6 +260,12 @@ bool AutomationDriver::play(const ScriptStep& step, std::string& error) {
       if (log_.sawLogLine(step.text)) return true;
       error = "no log line so far contains '" + step.text + "'";
       return false;
+    case Kind::expectEffects: {
+      const int started = log_.effectsStarted(step.text);
+      if (started == step.count) return true;
+      error = formatString("%d effects '%s' started so far, not %d", started, step.text.c_str(), step.count);
+      return false;
+    }
     case Kind::size:
       if (!host_.resize(step.width, step.height)) {
         error = formatString("the frame cannot be made %dx%d", step.width, step.height);

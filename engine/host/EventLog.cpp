@@ -72,6 +72,7 @@ void EventLog::attachToEngine() {
   AudioEngine::getInstance().setObserver([this](const AudioEvent& event) {
     switch (event.kind) {
       case AudioEvent::Kind::effectPlay:
+        countEffect(event.path);
         write("effect", {{"path", event.path}, {"loop", event.loop}, {"id", event.id}});
         break;
       case AudioEvent::Kind::effectStop:
@@ -111,6 +112,17 @@ void EventLog::recordLogLine(std::string_view line) {
     logLines_.emplace_back(line);
   }
   write("log", {{"text", std::string(line)}});
+}
+
+void EventLog::countEffect(const std::string& path) {
+  std::lock_guard<std::mutex> lock(mutex_);
+  ++effectsStarted_[path];
+}
+
+int EventLog::effectsStarted(const std::string& path) const {
+  std::lock_guard<std::mutex> lock(mutex_);
+  auto it = effectsStarted_.find(path);
+  return it == effectsStarted_.end() ? 0 : it->second;
 }
 
 bool EventLog::sawLogLine(const std::string& text) const {

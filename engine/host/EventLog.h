@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,14 +43,18 @@ class EventLog {
 
   // Whether an engine log line seen so far contains `text`.
   bool sawLogLine(const std::string& text) const;
+  // How many effects with exactly this path have started so far.
+  int effectsStarted(const std::string& path) const;
 
  private:
   void recordLogLine(std::string_view line);
+  void countEffect(const std::string& path);
 
   mutable std::mutex mutex_;
   std::FILE* file_ = nullptr;
   Clock clock_;
   std::vector<std::string> logLines_;
+  std::map<std::string, int> effectsStarted_;
   bool attached_ = false;
 };
 

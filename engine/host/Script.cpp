@@ -125,7 +125,7 @@ constexpr Command kCommands[] = {
     {"foreground", Kind::foreground}, {"quit", Kind::quit},            {"shot", Kind::shot},
     {"photo", Kind::photo},         {"permission", Kind::permission},  {"ad", Kind::ad},
     {"frames", Kind::frames},       {"expect-node", Kind::expectNode}, {"expect-log", Kind::expectLog},
-    {"size", Kind::size},
+    {"size", Kind::size},           {"expect-effects", Kind::expectEffects},
 };
 
 bool parseStep(std::string_view line, ScriptStep& step, std::string& error) {
@@ -193,6 +193,14 @@ bool parseStep(std::string_view line, ScriptStep& step, std::string& error) {
       if (!p.positive(frames, "N") || !p.end()) return false;
       step.count = static_cast<int>(frames);
       return step.count == frames || p.fail("N must be a whole number");
+    }
+    case Kind::expectEffects: {
+      double count;
+      if (!p.number(count, "N")) return false;
+      step.count = static_cast<int>(count);
+      if (step.count != count || count < 0) return p.fail("N must be a whole number, 0 or more");
+      step.text = restOfLine(line, 2);
+      return !step.text.empty() || p.fail("missing PATH");
     }
     case Kind::expectNode: {
       if (!p.word(step.text, "NAME")) return false;

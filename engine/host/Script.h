@@ -27,7 +27,7 @@ struct ScriptStep {
     wait, untilScene, expectScene, tap, press, move, release, drag, pinch, tilt, back, background,
     foreground, quit, shot, photo, permission, ad,
     // extensions
-    frames, expectNode, expectLog, size,
+    frames, expectNode, expectLog, size, expectEffects,
   };
   Kind kind = Kind::wait;
   int line = 0;
@@ -36,7 +36,7 @@ struct ScriptStep {
   std::optional<double> seconds;  // wait, until-scene timeout, move, drag, pinch
   double x = 0, y = 0, z = 0;  // tilt; pinch: x = scale, y = degrees
   std::string text;            // scene class, shot name, photo path, log text, node name, answers
-  int count = 0;               // frames
+  int count = 0;               // frames; expect-effects: how many
   int width = 0, height = 0;   // size
   bool flag = false;           // permission grant; expect-node visible
   bool hasFlag = false;        // expect-node: whether a visibility was asked for

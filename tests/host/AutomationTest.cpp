@@ -12,7 +12,7 @@ namespace whisk::test {
 namespace {
 
 TEST(AutomationTest, TapByNameHitsThatNode) {
-  SandboxRun run = runSandbox("tap red\ntap camera\n");
+  SandboxRun run = runSandbox("expect-effects 0 sounds/tap.wav\ntap red\ntap camera\nexpect-effects 1 sounds/tap.wav\n");
   ASSERT_EQ(run.exitCode, 0) << run.errors;
   EXPECT_TRUE(run.logged("tapped red"));
   // The tap on "camera" reached the camera square, not the red one: one red tap only.
@@ -124,6 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
                       FailingScript{"expect-scene SandboxSecond\n", 1, "the screen is SandboxHome"},
                       FailingScript{"expect-node red hidden\n", 1, "is visible"},
                       FailingScript{"expect-log tapped red\n", 1, "no log line"},
+                      FailingScript{"expect-effects 1 sounds/tap.wav\n", 1, "0 effects 'sounds/tap.wav' started so far, not 1"},
                       FailingScript{"release\n", 1, "release without a press"}));
 
 TEST(AutomationTest, UntilSceneTimesOutOnTheVirtualClock) {

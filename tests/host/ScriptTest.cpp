@@ -37,11 +37,12 @@ TEST(ScriptTest, ReadsEveryStepWithItsArguments) {
                            "expect-node btn_next hidden\n"
                            "expect-log was not  granted\n"
                            "size 768x1024\n"
-                           "frames 3\n",
+                           "frames 3\n"
+                           "expect-effects 0 sound/Voice Over/eat or serve_01.mp3\n",
                            error))
       << error.line << ": " << error.message;
   const auto& s = script.steps();
-  ASSERT_EQ(s.size(), 19u);
+  ASSERT_EQ(s.size(), 20u);
   EXPECT_EQ(s[0].kind, Kind::wait);
   EXPECT_EQ(s[0].line, 3);
   EXPECT_DOUBLE_EQ(*s[0].seconds, 1.5);
