@@ -291,6 +291,8 @@ void DecorationLayer::select(ui::CheckBox* box, unsigned index) {
   log("DecorationLayer: category %s", getCurrentCategory().c_str());
   setPiecesEnabled();
   if (getCurrentCategory() != kSprinkle && sprinkle_) {
+    log("DecorationLayer: sprinkle layer %zu rests with %zu sprinkles", placedCount(sprinkle_->getName()),
+        sprinkle_->getSprinkleCount());
     sprinkle_->setEnable(false);
     sprinkle_ = nullptr;  // the next sprinkle choice makes a new layer; these sprinkles stay
   }
@@ -305,6 +307,12 @@ void DecorationLayer::unSelect(ui::CheckBox*, unsigned) {
     cream_->removeComponent(kTapComponent);
     cream_->removeComponent(kShadowComponent);
   }
+}
+
+size_t DecorationLayer::placedCount(const std::string& name) const {
+  if (!cream_) return 0;
+  const auto& children = cream_->getChildren();
+  return static_cast<size_t>(std::count_if(children.begin(), children.end(), [&](Node* n) { return n->getName() == name; }));
 }
 
 void DecorationLayer::setPiecesEnabled() {
@@ -373,6 +381,7 @@ void DecorationLayer::placeCandy(const Vec2& world, const std::string& picture) 
   candy->setScale(0);
   const float scale = kCandyScale + static_cast<float>(randomBetween(0, kCandyScaleSteps - 1)) * 0.01f;
   candy->runAction(EaseBackOut::create(ScaleTo::create(kCandyGrowSeconds, scale)));
+  log("DecorationLayer: a candy is on the cream");
 }
 
 void DecorationLayer::chooseSprinkles(const std::vector<std::string>& paths) {
@@ -385,6 +394,7 @@ void DecorationLayer::chooseSprinkles(const std::vector<std::string>& paths) {
       SoundPlayer::getInstance()->playEffect(kSprinkleSound);
     };
     sprinkle_->caculatePos(cream_->getContentSize() + Size(0, kSprinkleAreaRaise));
+    log("DecorationLayer: sprinkle layer %zu is on the cream", placedCount(std::string(kSprinkle) + kPlacedSuffix));
   }
   sprinkle_->setSprinklePath(paths);
   sprinkle_->setEnable(true);
@@ -420,6 +430,7 @@ void DecorationLayer::flyPiece(KDS::EventSprite* item, const std::string& pictur
     addParicle(kept->getPosition());
     if (cream_) CocosHelper::reAddNode(kept.get(), cream_);
     kept->setLocalZOrder(kPieceZOrder);
+    log("DecorationLayer: a piece %s is on the cream", kept->getName().c_str());
   })));
 }
 

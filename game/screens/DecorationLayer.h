@@ -104,6 +104,8 @@ class DecorationLayer : public BaseDecorationLayer {
   void buildCupcake(whisk::Node* cup);
   void showControls();
   void setPiecesEnabled();
+  // The decorations of that name on the cream.
+  size_t placedCount(const std::string& name) const;
   void placeCandy(const whisk::Vec2& world, const std::string& picture);
   void chooseSprinkles(const std::vector<std::string>& paths);
   void flyPiece(KDS::EventSprite* item, const std::string& picture);
