@@ -14,6 +14,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/ScrollView.h"
@@ -69,6 +70,8 @@ const char* const kResetSound = "sound/7.reset.mp3";
 const char* const kTapComponent = "TouchNodeComponent";
 const char* const kShadowComponent = "TouchShadowComponlent";
 constexpr unsigned kNoVoice = static_cast<unsigned>(-1);
+const char* const kFlyInLock = "decoration: the cupcake flies in";
+const char* const kFlightLock = "decoration: a piece flies onto the cream";
 // The cream's outline (around its centre) as drawn for a cream 360 wide: a tall cream peaks in the
 // middle, a low one is a flatter dome. The screen's creams are narrower, so x is scaled to their width.
 constexpr float kOutlineWidth = 360;
@@ -156,23 +159,6 @@ void DecorationLayer::onExitTransitionDidStart() {
   EventMotionCotrol::setMultTouch(false);
 }
 
-void DecorationLayer::onExit() {
-  // A screen left mid-flight never leaves the game without touch.
-  touchOn();
-  BaseDecorationLayer::onExit();
-}
-
-void DecorationLayer::touchOff() {
-  touchIsOff_ = true;
-  Director::getInstance()->getEventDispatcher()->setEnabled(false);
-}
-
-void DecorationLayer::touchOn() {
-  if (!touchIsOff_) return;
-  touchIsOff_ = false;
-  Director::getInstance()->getEventDispatcher()->setEnabled(true);
-}
-
 void DecorationLayer::buildCupcake(Node* cup) {
   const std::vector<std::string> cupPictures = FoodData::getDecorationCupPath();
   studioLayer_->changeNode("cupdec", cupPictures.front());
@@ -205,13 +191,13 @@ void DecorationLayer::buildCupcake(Node* cup) {
 void DecorationLayer::flyCupcakeIn() {
   Node* cup = studioLayer_->getNodeByName("cupdec");
   if (!cup) return;
-  touchOff();
+  lockInput(kFlyInLock);
   cup->setVisible(true);
   buildCupcake(cup);
   initPolygon();
   ActionHelper::showBezier(
       cup, cupPlace_, ActionHelper::kShowFromLeft,
-      [this] {
+      whileOnStage(this, [this] {
         if (Node* shadow = studioLayer_->getNodeByName("plates_shadow")) {
           shadow->setOpacity(0);
           shadow->setVisible(true);
@@ -219,7 +205,7 @@ void DecorationLayer::flyCupcakeIn() {
         }
         customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
         if (customers_ && customers_->getCurrentModel()) customers_->getCurrentModel()->setEnable(false);
-      },
+      }),
       kCupSeconds);
   cup->setScale(kCupStartScale);
   cup->runAction(ScaleTo::create(kCupGrowSeconds, 1.0f));
@@ -238,7 +224,7 @@ void DecorationLayer::showControls() {
   }
   auto* column = dynamic_cast<ui::ScrollView*>(studioLayer_->getNodeByName("scorllView"));
   if (!column) {
-    touchOn();
+    unlockInput(kFlyInLock);
     return;
   }
   const auto boxes = column->getInnerContainer()->getChildren();
@@ -248,17 +234,17 @@ void DecorationLayer::showControls() {
     auto arrived = [this, i, n] {
       if (i == n - 1) return;
       if (i == 0) {
-        touchOn();
+        unlockInput(kFlyInLock);
         log("DecorationLayer: the categories are ready");
       }
       if (i == 2) playVoice(SoundPlayer::getInstance()->playEffect(kVoice));
     };
     boxes[i]->runAction(Sequence::create(DelayTime::create(static_cast<float>(n - 1 - i) * kCategoryGap),
-                                         CallFunc::create(arrived),
+                                         CallFunc::create(whileOnStage(this, arrived)),
                                          EaseExponentialOut::create(ScaleTo::create(kCategoryGrowSeconds, 1.0f)),
                                          ActionHelper::getScaleBtnAction()));
   }
-  if (n == 0) touchOn();
+  if (n == 0) unlockInput(kFlyInLock);
 }
 
 void DecorationLayer::playVoice(unsigned id) { voiceId_ = id; }
@@ -403,7 +389,7 @@ void DecorationLayer::chooseSprinkles(const std::vector<std::string>& paths) {
 void DecorationLayer::flyPiece(KDS::EventSprite* item, const std::string& picture) {
   KDS::MultiSprite* piece = KDS::MultiSprite::create(picture);
   if (!piece) return;  // logged by the texture cache
-  touchOff();
+  lockInput(kFlightLock);
   EventMotionCotrol::setMultTouch(true);
   piece->setLocalZOrder(kPieceZOrder);
   piece->setLimit(LQPolygon::create(polygon_));
@@ -423,15 +409,19 @@ void DecorationLayer::flyPiece(KDS::EventSprite* item, const std::string& pictur
   piece->setPosition(convertToNodeSpace(start));
   const Vec2 control = convertToNodeSpace({(start.x + target.x) / 2, std::max(start.y + kFlightRise, kFlightLowestTop)});
   BezierConfig curve{control, control, convertToNodeSpace(target)};
-  RefPtr<KDS::MultiSprite> kept(piece);
-  piece->runAction(Sequence::create(BezierTo::create(kFlightSeconds, curve), CallFunc::create([this, kept] {
-    touchOn();
+  // The piece lands in the cream, which keeps it; the call-back only points at it.
+  WeakNode<KDS::MultiSprite> flying(piece);
+  auto landed = [this, flying] {
+    unlockInput(kFlightLock);
+    KDS::MultiSprite* piece = flying.get();
+    if (!piece) return;
     SoundPlayer::getInstance()->playEffect(kPieceSound);
-    addParicle(kept->getPosition());
-    if (cream_) CocosHelper::reAddNode(kept.get(), cream_);
-    kept->setLocalZOrder(kPieceZOrder);
-    log("DecorationLayer: a piece %s is on the cream", kept->getName().c_str());
-  })));
+    addParicle(piece->getPosition());
+    if (cream_) CocosHelper::reAddNode(piece, cream_);
+    piece->setLocalZOrder(kPieceZOrder);
+    log("DecorationLayer: a piece %s is on the cream", piece->getName().c_str());
+  };
+  piece->runAction(Sequence::create(BezierTo::create(kFlightSeconds, curve), CallFunc::create(whileOnStage(this, landed))));
 }
 
 void DecorationLayer::addParicle(const Vec2& point) {

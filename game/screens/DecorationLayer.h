@@ -74,7 +74,6 @@ class DecorationLayer : public BaseDecorationLayer {
   // --- entrance and exit --------------------------------------------------------------------------
   void onEnterTransitionDidFinish() override;
   void onExitTransitionDidStart() override;
-  void onExit() override;
 
   // --- categories and items -----------------------------------------------------------------------
   void select(whisk::ui::CheckBox* box, unsigned index);
@@ -114,9 +113,6 @@ class DecorationLayer : public BaseDecorationLayer {
   // and writes it to the writable folder; false (logged) when it could not be written.
   bool savePicture(whisk::Node* node, const whisk::Vec2& corner, const whisk::Size& extra, const std::string& name);
   void playVoice(unsigned id);
-  // Touch input for the whole game; handed back when the screen leaves.
-  void touchOff();
-  void touchOn();
 
   std::vector<whisk::Vec2> polygon_;
   bool firstEntry_ = true;
@@ -127,5 +123,4 @@ class DecorationLayer : public BaseDecorationLayer {
   AddSprinkle* sprinkle_ = nullptr;  // a child of the cream while the sprinkles are chosen
   ChooseServeEat* chooser_ = nullptr;
   whisk::Vec2 cupPlace_, nextPlace_, resetPlace_;
-  bool touchIsOff_ = false;
 };

@@ -60,7 +60,7 @@ class DecorationLayerTest : public HomeFlowTest {
   }
   Node* node(DecorationLayer* layer, const std::string& name) { return layer->getStudioLayer()->getNodeByName(name); }
   Vec2 centreOf(Node* n) { return n->convertToWorldSpace(CocosHelper::centreOf(n)); }
-  bool touchOn() { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+  bool touchOn() { return !Director::getInstance()->getEventDispatcher()->isTouchLocked(); }
 
   // Opens category `name` and taps item `index` of its strip.
   void choose(DecorationLayer* layer, const std::string& name, unsigned index) {
