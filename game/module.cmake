@@ -48,6 +48,12 @@ set_tests_properties(e2e.frame-edges PROPERTIES LABELS e2e)
 # The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
 
+# The decoration benchmark draws the built pictures on the same context.
+if(TARGET decoration_bench)
+  target_link_libraries(decoration_bench PRIVATE frosting_game)
+  target_sources(decoration_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine/render/GLTestContext.cpp)
+  target_compile_definitions(decoration_bench PRIVATE WHISK_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+endif()
 # The eating-check benchmark measures game code on the tests' headless GL context.
 if(TARGET eat_bench)
   target_link_libraries(eat_bench PRIVATE frosting_game)

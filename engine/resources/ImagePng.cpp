@@ -123,6 +123,10 @@ bool encode(PngJob& job) {
     return false;
   }
   png_set_write_fn(png, &job, writeToJob, flushNothing);
+  // Pictures are written while the game runs (a saved cupcake, a face photo): zlib's fastest level with
+  // the one "up" filter packs our flat art nearly as small as the defaults in a fraction of the time.
+  png_set_compression_level(png, 1);
+  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png, info, job.width, job.height, 8, job.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);

@@ -89,6 +89,12 @@ class DecorationLayer : public BaseDecorationLayer {
   void touchEnd(whisk::ui::Widget* widget) override;
   void reset() override;
 
+  // Renders `node` with its lower-left corner at `corner` into a picture `extra` larger than the node
+  // and writes it to the writable folder (the cached picture of that name is dropped first); false
+  // (logged) when it could not be written.
+  static bool savePicture(whisk::Node* node, const whisk::Vec2& corner, const whisk::Size& extra,
+                          const std::string& name);
+
   // --- state ----------------------------------------------------------------------------------------
   void initPolygon();
   const std::vector<whisk::Vec2>& getCreamPolygon() const { return polygon_; }
@@ -109,9 +115,6 @@ class DecorationLayer : public BaseDecorationLayer {
   void chooseSprinkles(const std::vector<std::string>& paths);
   void flyPiece(KDS::EventSprite* item, const std::string& picture);
   void choiceMade(whisk::ui::Widget* widget);
-  // Renders `node` with its lower-left corner at `corner` into a picture `extra` larger than the node
-  // and writes it to the writable folder; false (logged) when it could not be written.
-  bool savePicture(whisk::Node* node, const whisk::Vec2& corner, const whisk::Size& extra, const std::string& name);
   void playVoice(unsigned id);
 
   std::vector<whisk::Vec2> polygon_;
