@@ -27,8 +27,9 @@ Node* holderOf(Node* container) {
 }  // namespace
 
 void CheckBoxListView::setContainer(Node* node) {
+  // The same container again (a screen coming back) keeps its choice.
+  if (node != container_.get()) selected_ = nullptr;
   container_ = node;
-  selected_ = nullptr;
   if (!node) return;
   CocosHelper::visitAllNode(node, [this](Node* child) {
     auto* box = dynamic_cast<ui::CheckBox*>(child);

@@ -21,7 +21,7 @@ class CheckBoxListView {
   static constexpr float kScrollSeconds = 0.2f;
 
   // Every check box below `node` reports to this list; on a scroll view with two children or more the
-  // step is measured once from the first two.
+  // step is measured once from the first two. Setting the same container again keeps the selection.
   void setContainer(whisk::Node* node);
   whisk::Node* getContainer() const { return container_.get(); }
 

@@ -412,6 +412,15 @@ TEST_P(DecorationPictureTest, TheChoiceWritesThePictureWithTheDecorationsOnIt) {
   EXPECT_FALSE(layer->isFirstEntry());
   runSeconds(1.0f);
   EXPECT_EQ(SceneFlow::currentScreen(), choice.next);
+
+  // Back from eating or serving: the same decorated cupcake, the buttons again, the category still open.
+  SceneFlow::pop();
+  runSeconds(0.5f);
+  ASSERT_EQ(screen<DecorationLayer>(), layer);
+  EXPECT_TRUE(node(layer, "uiLayer")->isVisible());
+  EXPECT_EQ(placed(layer, "fruitdec").size(), 1u);
+  ASSERT_NE(layer->getCategoryButtons().getSelected(), nullptr);
+  EXPECT_EQ(layer->getCategoryButtons().getSelected()->getName(), "fruit");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothChoices, DecorationPictureTest,
