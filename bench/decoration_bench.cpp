@@ -22,6 +22,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/CMVisibleRect.h"
+#include "game/framework/CupcakeParts.h"
 #include "game/screens/AddSprinkle.h"
 #include "game/screens/DecorationLayer.h"
 #include "tests/engine/render/GLTestContext.h"
@@ -56,7 +57,7 @@ struct Cupcake {
     cup->setPosition(350, 340);
     scene->addChild(cup);
     if (Sprite* top = Sprite::create("PNG/7decoration/Strawberry0.png")) {
-      top->setPosition(cup->getContentSize().width / 2, DecorationLayer::kCupcakeY);
+      top->setPosition(cup->getContentSize().width / 2, CupcakeParts::kCupcakeY);
       cup->addChild(top);
     }
     cream = Sprite::create("PNG/decoration/cream/cream0.png");

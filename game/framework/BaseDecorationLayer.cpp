@@ -1,7 +1,10 @@
 #include "game/framework/BaseDecorationLayer.h"
 
 #include "engine/actions/Actions.h"
+#include <algorithm>
+
 #include "engine/base/Log.h"
+#include "engine/director/Director.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
@@ -14,13 +17,39 @@ using namespace whisk;
 
 namespace {
 const char* const kClickSound = "sound/other/category_selection_1.mp3";
-}
+constexpr float kStripInset = 15;
+constexpr float kStripHeight = 82;
+constexpr float kStripSpace = 15;
+constexpr float kStripMargin = 20;
+constexpr float kStripY = 60.1f;
+}  // namespace
 
 BaseDecorationLayer::~BaseDecorationLayer() = default;
 
 void BaseDecorationLayer::setItemStrip(KDS::MyScollView* strip) { itemStrip_ = strip; }
 
 void BaseDecorationLayer::setHighlight(Sprite* highlight) { highlight_ = highlight; }
+
+bool BaseDecorationLayer::addShelfStrip(const std::string& shelf) {
+  Node* iconBg = studioLayer_ ? studioLayer_->getNodeByName(shelf) : nullptr;
+  if (!iconBg) {
+    log("decoration step: the scene has no \"%s\" for the strip", shelf.c_str());
+    return false;
+  }
+  const float width = iconBg->getContentSize().width;
+  // The shelf is wider than any screen; a strip that wide would begin off the left edge.
+  const float view = std::min(width, Director::getInstance()->getVisibleSize().width) - kStripInset;
+  KDS::MyScollView* strip = KDS::MyScollView::create(view, kStripHeight);
+  strip->setSpace(kStripSpace);
+  strip->setMarginLeft(kStripMargin);
+  // The icons stand taller than the view; the strip spans the screen, so nothing needs trimming.
+  strip->setClippingEnabled(false);
+  strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+  strip->setPosition({width * 0.5f, kStripY});
+  iconBg->addChild(strip);
+  setItemStrip(strip);
+  return true;
+}
 
 // --- entering --------------------------------------------------------------------------------------
 

@@ -67,6 +67,10 @@ class BaseDecorationLayer : public BaseStepLayer {
 
  protected:
   void setItemStrip(KDS::MyScollView* strip);
+  // The cream and decoration screens' strip: horizontal, 82 high, as wide as the shelf node `shelf` of the
+  // scene but at most the visible width less 15, items 15 apart from 20 in, at the shelf's middle 60.1 up.
+  // False (logged) when the scene has no such node.
+  bool addShelfStrip(const std::string& shelf);
   void setHighlight(whisk::Sprite* highlight);
 
   std::string showIconAction_ = "showIcon";

@@ -14,6 +14,7 @@
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/CocosHelper.h"
+#include "game/framework/CupcakeParts.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/components/ComponentEvents.h"
 #include "game/framework/components/LQPolygon.h"
@@ -31,11 +32,6 @@ namespace {
 constexpr int kMoreGameZOrder = 15;
 constexpr int kCheerZOrder = 50;
 constexpr int kCreamZOrder = 1;
-constexpr float kStripInset = 15;
-constexpr float kStripHeight = 82;
-constexpr float kStripSpace = 15;
-constexpr float kStripMargin = 20;
-constexpr float kStripY = 60.1f;
 constexpr float kShadowSeconds = 0.3f;
 // The hint over the cupcake: from 50 left to 50 right of a point 100 above it.
 constexpr float kHintAbove = 100;
@@ -54,22 +50,7 @@ bool AddCreamLayer::init() {
   if (!loadStudioLayer(kScene)) return false;
   setHighlight(Sprite::create(kHighlight));
 
-  if (Node* iconBg = studioLayer_->getNodeByName("icon_bg")) {
-    const float width = iconBg->getContentSize().width;
-    // The shelf is wider than any screen; a strip that wide would begin off the left edge.
-    const float view = std::min(width, Director::getInstance()->getVisibleSize().width) - kStripInset;
-    KDS::MyScollView* strip = KDS::MyScollView::create(view, kStripHeight);
-    strip->setSpace(kStripSpace);
-    strip->setMarginLeft(kStripMargin);
-    // The icons stand taller than the view; the strip spans the screen, so nothing needs trimming.
-    strip->setClippingEnabled(false);
-    strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-    strip->setPosition({width * 0.5f, kStripY});
-    iconBg->addChild(strip);
-    setItemStrip(strip);
-  } else {
-    log("AddCreamLayer: %s has no \"icon_bg\" for the cream strip", kScene);
-  }
+  addShelfStrip("icon_bg");
 
   for (const char* name : {"btn_next", "cupdec", "tool"}) {
     if (Node* node = studioLayer_->getNodeByName(name)) node->setVisible(false);
@@ -112,20 +93,7 @@ void AddCreamLayer::showCupcake() {
       kCupSeconds);
   cup->setVisible(true);
 
-  const std::vector<std::string> cupPictures = FoodData::getDecorationCupPath();
-  studioLayer_->changeNode("cupdec", cupPictures.front());
-  // A cup with a front part holds the cupcake between its back and its front. A missing picture has
-  // been logged by the texture cache; the rest still shows.
-  const bool hasFront = cupPictures.size() > 1;
-  if (Sprite* cupcake = Sprite::create(FoodData::getDecorationCupcake())) {
-    cupcake->setPosition(hasFront ? CocosHelper::centreOf(cup) : Vec2(cup->getContentSize().width / 2, kCupcakeY));
-    cup->addChild(cupcake);
-  }
-  if (!hasFront) return;
-  if (Sprite* front = Sprite::create(cupPictures[1])) {
-    front->setPosition(CocosHelper::centreOf(cup));
-    cup->addChild(front);
-  }
+  CupcakeParts::fillCup(studioLayer_, cup);
 }
 
 void AddCreamLayer::rockPrompt() {
@@ -186,10 +154,7 @@ void AddCreamLayer::freeClick(KDS::EventSprite*, unsigned int index, KDS::MyScol
   const std::vector<std::string> pictures = FoodData::getDecorationPath(getCurrentCategory(), static_cast<int>(index));
   cream_ = ShadeMaskSprite::create(pictures.front(), kMask);
   if (!cream_) return;  // logged by the reveal sprite
-  const float raise = FoodData::getCakeType() == CUPCAKE_RAINBOW ? kRainbowCreamRaise : kNormalCreamRaise;
-  const float height = cream_->getContentSize().height;
-  cream_->setPosition(cup->getContentSize().width / 2,
-                      cup->getContentSize().height + raise + (height - kReferenceHeight) * kHeightRaise);
+  cream_->setPosition(CupcakeParts::creamPlace(cup, cream_->getContentSize().height));
   cup->addChild(cream_, kCreamZOrder);
   cream_->setSpeed(kRevealSpeed);
   cream_->endFunction = [this](KDS::ShadeSprite*) { creamComplete(); };

@@ -34,14 +34,6 @@ class AddCreamLayer : public BaseDecorationLayer {
   static constexpr float kNextSeconds = 0.75f;
   // Units a second the cream rises while the nozzle is over the cupcake.
   static constexpr float kRevealSpeed = 70;
-  // The cupcake top's centre in a cup that has no front part.
-  static constexpr float kCupcakeY = 236;
-  // The cream's centre above the cup's top edge (the rainbow cupcake's top is lower), for a cream of the
-  // reference height; a taller cream is raised by part of its extra height so its base stays on the top.
-  static constexpr float kNormalCreamRaise = 30;
-  static constexpr float kRainbowCreamRaise = -20;
-  static constexpr float kReferenceHeight = 252;
-  static constexpr float kHeightRaise = 0.65f;
   // The nozzle pipes inside the cream's box raised by this much.
   static constexpr float kTargetRaise = 40;
 

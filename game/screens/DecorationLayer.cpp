@@ -24,6 +24,7 @@
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/CocosHelper.h"
+#include "game/framework/CupcakeParts.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/components/ComponentEvents.h"
 #include "game/framework/components/LQPolygon.h"
@@ -47,11 +48,6 @@ constexpr int kCreamZOrder = 1;
 constexpr int kPieceZOrder = 2;
 constexpr int kParticleZOrder = 30;
 constexpr int kChooserZOrder = 60;
-constexpr float kStripInset = 15;
-constexpr float kStripHeight = 82;
-constexpr float kStripSpace = 15;
-constexpr float kStripMargin = 20;
-constexpr float kStripY = 60.1f;
 constexpr float kShadowSeconds = 0.3f;
 constexpr float kCandyGrowSeconds = 0.2f;
 constexpr float kCandyScale = 0.4f;
@@ -110,21 +106,7 @@ bool DecorationLayer::init() {
     log("DecorationLayer: %s has no \"scorllView\" with the category buttons", kScene);
   }
 
-  if (Node* iconBg = studioLayer_->getNodeByName("icon_bg")) {
-    const float width = iconBg->getContentSize().width;
-    // The shelf is wider than any screen; a strip that wide would begin off the left edge.
-    const float view = std::min(width, Director::getInstance()->getVisibleSize().width) - kStripInset;
-    KDS::MyScollView* strip = KDS::MyScollView::create(view, kStripHeight);
-    strip->setSpace(kStripSpace);
-    strip->setMarginLeft(kStripMargin);
-    strip->setClippingEnabled(false);
-    strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
-    strip->setPosition({width * 0.5f, kStripY});
-    iconBg->addChild(strip);
-    setItemStrip(strip);
-  } else {
-    log("DecorationLayer: %s has no \"icon_bg\" for the item strip", kScene);
-  }
+  addShelfStrip("icon_bg");
 
   if (Node* cup = studioLayer_->getNodeByName("cupdec")) cupPlace_ = cup->getPosition();
   if (Node* next = studioLayer_->getNodeByName("btn_next")) nextPlace_ = next->getPosition();
@@ -160,31 +142,14 @@ void DecorationLayer::onExitTransitionDidStart() {
 }
 
 void DecorationLayer::buildCupcake(Node* cup) {
-  const std::vector<std::string> cupPictures = FoodData::getDecorationCupPath();
-  studioLayer_->changeNode("cupdec", cupPictures.front());
-  // A cup with a front part holds the cupcake between its back and its front. A missing picture has
-  // been logged by the texture cache; the rest still shows.
-  const bool hasFront = cupPictures.size() > 1;
-  if (Sprite* cupcake = Sprite::create(FoodData::getDecorationCupcake())) {
-    cupcake->setPosition(hasFront ? CocosHelper::centreOf(cup) : Vec2(cup->getContentSize().width / 2, kCupcakeY));
-    cup->addChild(cupcake);
-  }
-  if (hasFront) {
-    if (Sprite* front = Sprite::create(cupPictures[1])) {
-      front->setPosition(CocosHelper::centreOf(cup));
-      cup->addChild(front);
-    }
-  }
+  CupcakeParts::fillCup(studioLayer_, cup);
   const std::vector<std::string> creams = FoodData::getDecorationPath("cream", FoodData::getIcecreamIndex());
   cream_ = Sprite::create(creams.front());
   if (!cream_) {
     log("DecorationLayer: no cream picture %s; nothing can be decorated", creams.front().c_str());
     return;
   }
-  const float raise = FoodData::getCakeType() == CUPCAKE_RAINBOW ? kRainbowCreamRaise : kNormalCreamRaise;
-  const float height = cream_->getContentSize().height;
-  cream_->setPosition(cup->getContentSize().width / 2,
-                      cup->getContentSize().height + raise + (height - kReferenceHeight) * kHeightRaise);
+  cream_->setPosition(CupcakeParts::creamPlace(cup, cream_->getContentSize().height));
   cup->addChild(cream_, kCreamZOrder);
 }
 

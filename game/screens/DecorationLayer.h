@@ -50,11 +50,6 @@ class DecorationLayer : public BaseDecorationLayer {
   static constexpr float kControlsSeconds = 0.75f;
   static constexpr float kCategoryGap = 0.15f;
   static constexpr float kCategoryGrowSeconds = 0.3f;
-  static constexpr float kCupcakeY = 236;
-  static constexpr float kNormalCreamRaise = 30;
-  static constexpr float kRainbowCreamRaise = -20;
-  static constexpr float kReferenceHeight = 252;
-  static constexpr float kHeightRaise = 0.65f;
   // A piece flies from its strip item onto the cream.
   static constexpr float kFlightSeconds = 0.7f;
   static constexpr float kFlightStartScale = 0.2f;

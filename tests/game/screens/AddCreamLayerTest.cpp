@@ -13,6 +13,7 @@
 #include "game/app/FoodData.h"
 #include "game/framework/ButtonClearance.h"
 #include "game/framework/CocosHelper.h"
+#include "game/framework/CupcakeParts.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/components/TouchMoveComponent.h"
 #include "game/framework/kds/MyScollView.h"
@@ -137,7 +138,7 @@ TEST_F(AddCreamLayerTest, TheCupcakeComesInWithItsTopAndTheStripWhileTheBagAndNe
   auto* top = dynamic_cast<Sprite*>(cup->getChildren().front());
   ASSERT_NE(top, nullptr);
   EXPECT_NE(top->getTexture()->path().find("PNG/7decoration/Chocolate0.png"), std::string::npos);
-  EXPECT_EQ(top->getPosition(), Vec2(cup->getContentSize().width / 2, AddCreamLayer::kCupcakeY));
+  EXPECT_EQ(top->getPosition(), Vec2(cup->getContentSize().width / 2, CupcakeParts::kCupcakeY));
 
   EXPECT_EQ(layer->getItemStrip()->getItems().size(), 10u) << "every cream is in the strip";
   EXPECT_FALSE(node(layer, "tool")->isVisible());
