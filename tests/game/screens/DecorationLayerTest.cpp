@@ -139,12 +139,13 @@ TEST_F(DecorationLayerTest, TheCupcakeFliesInWithItsCreamAndTouchStaysOffUntilTh
   const float n = static_cast<float>(layer->getCategories().size());
   runSeconds(DecorationLayer::kControlsDelay + (n - 1) * DecorationLayer::kCategoryGap - 0.1f);
   EXPECT_FALSE(touchOn());
-  EXPECT_EQ(first->getScale(), 0);
+  EXPECT_EQ(first->getScaleX(), 0);
   runSeconds(0.15f);
   EXPECT_TRUE(touchOn()) << "as the first button starts to grow";
   EXPECT_EQ(played("sound/Voice Over/decorate page.mp3"), 1u);
   runSeconds(1.0f);
-  EXPECT_NEAR(first->getScale(), 1.0f, 0.02f) << "grown, after its bounce";
+  EXPECT_NEAR(first->getScaleX(), 1.0f, 0.02f) << "grown, after its bounce";
+  EXPECT_NEAR(first->getScaleY(), 1.0f, 0.02f);
   EXPECT_TRUE(node(layer, "btn_next")->isVisible());
   EXPECT_TRUE(node(layer, "btn_reset")->isVisible());
   EXPECT_GE(layer->getCategories().size(), 8u);
