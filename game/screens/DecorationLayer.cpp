@@ -183,8 +183,9 @@ void DecorationLayer::showControls() {
     ActionHelper::showBackInOut(next, nextPlace_, ActionHelper::kShowFromRight, nullptr, kControlsSeconds);
     next->setVisible(true);
   }
+  // The reset button sits in the top right corner: it comes in from that side.
   if (Node* reset = studioLayer_->getNodeByName("btn_reset")) {
-    ActionHelper::showBackInOut(reset, resetPlace_, ActionHelper::kShowFromLeft, nullptr, kControlsSeconds);
+    ActionHelper::showBackInOut(reset, resetPlace_, ActionHelper::kShowFromRight, nullptr, kControlsSeconds);
     reset->setVisible(true);
   }
   auto* column = dynamic_cast<ui::ScrollView*>(studioLayer_->getNodeByName("scorllView"));
