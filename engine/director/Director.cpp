@@ -50,6 +50,11 @@ Scene* realScene(Scene* scene) {
 }  // namespace
 
 void Director::requestScene(Scene* next, const char* op) {
+  // The scene on stage is being left from this moment, not from the next frame: a call-back bound
+  // through whileOnStage that falls later in this very frame (a step's own delayed move) stays quiet.
+  Scene* onStage = runningScene_.get();
+  if (auto* transition = dynamic_cast<TransitionScene*>(onStage)) onStage = transition->getInScene();
+  if (onStage && onStage != realScene(next)) onStage->markLeavingStage();
   // A scene asked for earlier in this frame that never ran is simply dropped.
   nextScene_ = next;
   nextOp_ = op;

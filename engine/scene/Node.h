@@ -168,6 +168,9 @@ class Node : public Ref {
   // Running, and neither this node nor an ancestor (its scene) has started to leave: the test every
   // delayed call-back makes through WeakNode::onStage / whileOnStage (engine/scene/WeakNode.h).
   bool isOnStage() const;
+  // Marks the node as on its way out, as the start of its exit transition does, without calling any
+  // hook: the director marks the scene on stage the moment a change away from it is asked for.
+  void markLeavingStage() { exitStarted_ = true; }
   // The lifeline weak handles share; made on first use, cleared when the node is destroyed.
   const std::shared_ptr<NodeLifeline>& lifeline();
 

@@ -16,6 +16,13 @@ std::unordered_map<std::string, SceneFlow::Factory>& factories() {
   return table;
 }
 Director* director() { return Director::getInstance(); }
+
+// A screen is never pushed over itself: two taps that each open the camera screen open one.
+bool alreadyOn(const std::string& screen) {
+  if (SceneFlow::currentScreen() != screen) return false;
+  log("SceneFlow: %s is already the screen on top; not pushed again", screen.c_str());
+  return true;
+}
 }  // namespace
 
 void SceneFlow::registerScreen(const std::string& name, Factory factory) { factories()[name] = std::move(factory); }
@@ -62,10 +69,12 @@ void SceneFlow::replaceFade(const std::string& screen, float seconds) {
 }
 
 void SceneFlow::pushNow(const std::string& screen) {
+  if (alreadyOn(screen)) return;
   if (Scene* scene = createScene(screen)) director()->pushScene(scene);
 }
 
 void SceneFlow::pushFade(const std::string& screen, float seconds) {
+  if (alreadyOn(screen)) return;
   if (Scene* scene = createScene(screen)) director()->pushScene(TransitionFade::create(seconds, scene, Color3B::WHITE));
 }
 

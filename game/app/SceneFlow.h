@@ -25,6 +25,7 @@ class SceneFlow {
   static void replaceSlide(const std::string& screen);
   // Fades out to white and in from white.
   static void replaceFade(const std::string& screen, float seconds);
+  // Pushes never put a screen over itself (logged and ignored).
   static void pushNow(const std::string& screen);
   static void pushFade(const std::string& screen, float seconds);
   static void pop();

@@ -5,21 +5,23 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/WeakNode.h"
 
 using namespace whisk;
 
 namespace {
-// A call-back step that calls `f` only when it is set.
-FiniteTimeAction* callIfSet(ActionHelper::Done f) {
-  return CallFunc::create([f = std::move(f)] {
+// A call-back step of `node`'s that calls `f` when it is set and the node is still on stage: a screen
+// being left starts nothing from its helpers' call-backs (no move to a next screen during "start over").
+FiniteTimeAction* callIfSet(Node* node, ActionHelper::Done f) {
+  return CallFunc::create(whileOnStage(node, [f = std::move(f)] {
     if (f) f();
-  });
+  }));
 }
 }  // namespace
 
 void ActionHelper::delayFunc(float delay, Node* node, Done f) {
   if (!node) return;
-  node->runAction(Sequence::create(DelayTime::create(delay), callIfSet(std::move(f))));
+  node->runAction(Sequence::create(DelayTime::create(delay), callIfSet(node, std::move(f))));
 }
 
 Vec2 ActionHelper::outsidePoint(Node* node, Vec2 reference, int dir) {
@@ -47,7 +49,7 @@ void ActionHelper::setStartPostion(Node* node, Vec2 target, int dir) {
 void ActionHelper::enter(Node* node, Vec2 target, int dir, ActionInterval* move, Done f) {
   if (!node) return;
   setStartPostion(node, target, dir);
-  node->runAction(Sequence::create(move, callIfSet(std::move(f))));
+  node->runAction(Sequence::create(move, callIfSet(node, std::move(f))));
 }
 
 void ActionHelper::showBackInOut(Node* node, Vec2 target, int dir, Done f, float duration) {
@@ -72,7 +74,7 @@ void ActionHelper::showRote(Node* node, Vec2 target, int dir, Done f, float dura
          node->setAnchorPoint({0.5f, 0.0f});
          node->setPosition(node->getPosition() + shift);
          node->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(0.1f, -15)),
-                                          EaseExponentialIn::create(RotateBy::create(0.5f, 15)), callIfSet(f)));
+                                          EaseExponentialIn::create(RotateBy::create(0.5f, 15)), callIfSet(node, f)));
        },
        duration, 0.8f);
 }
@@ -91,18 +93,18 @@ void ActionHelper::showBezier(Node* node, Vec2 target, int dir, Done f, float du
   }
   node->setPosition(start);
   Vec2 control{(start.x + target.x) / 2, target.y + 80};
-  node->runAction(Sequence::create(BezierTo::create(duration, {control, control, target}), callIfSet(std::move(f))));
+  node->runAction(Sequence::create(BezierTo::create(duration, {control, control, target}), callIfSet(node, std::move(f))));
 }
 
 void ActionHelper::hide(Node* node, int dir, Done f, bool remove, float duration) {
   if (!node) return;
   Vec2 outside = outsidePoint(node, node->getPosition(), dir);
   // Removing the node stops its actions, so the removal and the call-back are one step.
-  auto leave = CallFunc::create([node, remove, f = std::move(f)] {
+  auto leave = CallFunc::create(whileOnStage(node, [node, remove, f = std::move(f)] {
     RefPtr<Node> keep(node);
     if (remove) node->removeFromParent();
     if (f) f();
-  });
+  }));
   node->runAction(Sequence::create(EaseExponentialIn::create(MoveTo::create(duration, outside)), leave));
 }
 

@@ -12,9 +12,14 @@ void RuntimePermissionManager::requestRuntimePermissions(int requestCode, uint64
   host->requestPermissions(requestCode, permissionMask);
 }
 
-void RuntimePermissionManager::requestPhotoPermission(std::function<void(int, bool)> answer) {
+bool RuntimePermissionManager::requestPhotoPermission(std::function<void(int, bool)> answer) {
   onPermissionResult = std::move(answer);
+  if (waitingRequests(kPhotoRequestCode) > 0) {
+    whisk::log("RuntimePermissionManager: the photo permission is already being asked for; waiting for that answer");
+    return false;
+  }
   requestRuntimePermissions(kPhotoRequestCode, kPhotoPermissionMask);
+  return true;
 }
 
 bool RuntimePermissionManager::photoPermissionGranted(int requestCode, bool granted) {

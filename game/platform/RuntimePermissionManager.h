@@ -21,8 +21,10 @@ class RuntimePermissionManager : public SingleInstance<RuntimePermissionManager>
   // The permission every people screen asks before it opens the camera or the album.
   static constexpr int kPhotoRequestCode = 1;
   static constexpr uint64_t kPhotoPermissionMask = 0x800004;  // 8388612
-  // Sets the answer call-back and asks for the photo permission.
-  void requestPhotoPermission(std::function<void(int requestCode, bool granted)> answer);
+  // Sets the answer call-back and asks for the photo permission, unless a photo request is still
+  // waiting for its answer: then that answer comes to this call-back and no second request is made, so
+  // a face tapped twice asks once and opens one camera screen. Returns whether a request was made.
+  bool requestPhotoPermission(std::function<void(int requestCode, bool granted)> answer);
   // What a screen's answer handler does first: ignores other request codes, logs the answer's line, and
   // says whether the camera may open.
   static bool photoPermissionGranted(int requestCode, bool granted);

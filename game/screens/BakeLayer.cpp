@@ -9,6 +9,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -292,8 +293,8 @@ void BakeLayer::choose(int cup) {
         if (customers_) customers_->happyAnimal();
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kCheerZOrder);
       }),
-      DelayTime::create(kCheerSeconds), CallFunc::create([] {
+      DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [] {
         Director::getInstance()->getEventDispatcher()->setEnabled(true);
         SceneFlow::replaceSlide(kNextScreen);
-      })));
+      }))));
 }

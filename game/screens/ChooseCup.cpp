@@ -10,6 +10,7 @@
 #include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/ui/Widget.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -392,13 +393,13 @@ void ChooseCup::finishPour() {
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kSparklesZOrder);
         if (customers_) customers_->happyAnimal();
       }),
-      DelayTime::create(kCheerSeconds), CallFunc::create([this] {
+      DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [this] {
         FoodData::saveCupIndexs(cupLiners_);
         std::string liners;
         for (int liner : cupLiners_) liners += (liners.empty() ? "" : ",") + std::to_string(liner);
         log("ChooseCup: the liners %s go to the oven", liners.c_str());
         SceneFlow::replaceSlide(kNextScreen);
-      })));
+      }))));
 }
 
 // --- buttons ----------------------------------------------------------------------------------------

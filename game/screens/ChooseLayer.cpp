@@ -11,6 +11,7 @@
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -157,11 +158,11 @@ void ChooseLayer::touchEnd(ui::Widget* widget) {
   widget->runAction(Sequence::create(ScaleTo::create(kCentreSeconds, kChosenScale), CallFunc::create([this] {
                                        if (particleLayer* cheer = particleLayer::create()) addChild(cheer);
                                      }),
-                                     DelayTime::create(kCelebrationSeconds), CallFunc::create([] {
+                                     DelayTime::create(kCelebrationSeconds), CallFunc::create(whileOnStage(this, [] {
                                        // Back on before leaving, so the next screen is not left deaf.
                                        setTouchInput(true);
                                        SceneFlow::replaceSlide("AddIngredients");
-                                     })));
+                                     }))));
 }
 
 // Takes away what was put on the jar (its shine, a label), keeping the button's own pictures, which

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene2d/Sprite.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -269,7 +270,7 @@ void HomeLayer::playClick() {
   Node* door = studioLayer_->getNodeByName("door");
   SpriteFrame* closed = frameOfFile("PNG/Home page/door0.png");
   SpriteFrame* open = frameOfFile("PNG/Home page/door1.png");
-  auto leave = CallFunc::create([] { SceneFlow::replaceFade("ChoosePeople", 0.8f); });
+  auto leave = CallFunc::create(whileOnStage(this, [] { SceneFlow::replaceFade("ChoosePeople", 0.8f); }));
   if (!door || !closed || !open) {
     runAction(Sequence::create(DelayTime::create(0.5f), leave));
     return;

@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/ui/Widget.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -177,9 +178,9 @@ void MixLayer::bowlForward() {
                                      if (particleLayer* cheer = particleLayer::create()) addChild(cheer);
                                      if (customers_) customers_->happyAnimal();
                                    }),
-                                   DelayTime::create(kCheerSeconds), CallFunc::create([] {
+                                   DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [] {
                                      SceneFlow::replaceSlide(FoodData::getCakeType() == CUPCAKE_NORMAL
                                                                  ? "ChooseCup"
                                                                  : "ChooseRainbowFlavors");
-                                   })));
+                                   }))));
 }

@@ -109,6 +109,25 @@ TEST_F(WeakNodeTest, ANodeInASceneBeingLeftIsOffStageWhileItsPictureStillMoves) 
   EXPECT_EQ(weakArriving.get(), nullptr) << "the popped scene is gone";
 }
 
+TEST_F(WeakNodeTest, ASceneIsOffStageTheMomentAChangeAwayFromItIsAskedFor) {
+  Stage stage;
+  runFrames(1);
+  WeakNode<> weak(stage.item);
+  // A change asked for by one call-back, and another call-back due in the same frame.
+  int movesFired = 0;
+  stage.item->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create([] {
+    Director::getInstance()->replaceScene(Scene::create());
+  })));
+  stage.item->runAction(Sequence::create(DelayTime::create(0.5f), CallFunc::create(whileOnStage(stage.item, [&] {
+    ++movesFired;
+  }))));
+  runFrames(29);
+  EXPECT_EQ(weak.onStage(), stage.item);
+  runFrames(1);  // both fall in this frame; the change itself takes effect after the frame's updates
+  EXPECT_EQ(movesFired, 0) << "the scene was being left from the moment the change was asked for";
+  EXPECT_FALSE(stage.item->isRunning());
+}
+
 TEST_F(WeakNodeTest, ACallBackForAGoneNodeIsSkippedAndTimersGetTheirArguments) {
   std::vector<float> ticks;
   std::function<void()> plain;
