@@ -111,12 +111,14 @@ void LQ_Model::playEndDefault(const std::string& name) {
 
 void LQ_Model::showFromOut(const Vec2& target, float duration, ActionHelper::ShowDirection dir) {
   stopAllActions();
+  setPlace(target);
   placeOutside(target, dir);
   getAnimation()->play(LQ_Model_action::run_action);
   runAction(Sequence::create(MoveTo::create(duration, target), CallFunc::create([this] { showDefaut(); })));
 }
 
 void LQ_Model::showEndWithHappy(const Vec2& target, float duration, ActionHelper::ShowDirection dir) {
+  setPlace(target);
   placeOutside(target, dir);
   getAnimation()->play(LQ_Model_action::run_action);
   runAction(Sequence::create(MoveTo::create(duration, target),
@@ -159,7 +161,11 @@ void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {
   }
   stopAllActions();
   RefPtr<LQ_Model> b(other);
-  const Vec2 bPosition = other->getPosition(), aPosition = getPosition();
+  // Where each one stands or is walking to: a child tapped mid-walk takes the other's place and leaves
+  // its own spot for the other, never the point it happened to be passing.
+  const Vec2 bPosition = other->getPlace(), aPosition = getPlace();
+  setPlace(bPosition);
+  other->setPlace(aPosition);
   const int bZ = other->getLocalZOrder(), aZ = getLocalZOrder();
   const Vec2 aScale(getScaleX(), getScaleY()), bScale(other->getScaleX(), other->getScaleY());
   if (Node* parent = getParent()) parent->reorderChild(this, 1);
@@ -178,6 +184,7 @@ void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {
     }
     const float aScaleX = std::abs(aScale.x);
     LQ_Model* bRaw = b.get();
+    b->stopAllActions();  // a walk-in still under way would pull it back to its old spot
     b->runAction(Sequence::create(
         Spawn::create(MoveTo::create(kSwapInSeconds, aPosition),
                       ScaleTo::create(kSwapInSeconds, bTargetX, signOf(bScale.y) * std::abs(aScale.y))),

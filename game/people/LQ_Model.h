@@ -50,7 +50,14 @@ class LQ_Model : public whisk::studio::Armature {
   void showFromOut(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir);
   void showEndWithHappy(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir);
   // Trades places, size and depth with `other`: this one leaves the screen and comes back from the right.
+  // Places, not positions: a child still walking in trades the spot it was walking to.
   void changeFocure(LQ_Model* other, std::function<void()> done);
+  // Where the model stands, or walks to while it is walking in; its position until a place is given.
+  whisk::Vec2 getPlace() const { return hasPlace_ ? place_ : getPosition(); }
+  void setPlace(const whisk::Vec2& place) {
+    place_ = place;
+    hasPlace_ = true;
+  }
 
   // --- face and hat
   whisk::studio::Bone* getFace() const { return getBone("head1"); }
@@ -89,6 +96,8 @@ class LQ_Model : public whisk::studio::Armature {
 
   int peopleIndex_ = 0;
   int level_ = 0;
+  whisk::Vec2 place_;
+  bool hasPlace_ = false;
   bool enabled_ = true;
   whisk::RefPtr<whisk::EventListenerTouchOneByOne> listener_;
 };

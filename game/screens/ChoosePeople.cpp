@@ -166,7 +166,8 @@ void ChoosePeople::refreshChosenFace() {
     LQ_Model* plain = makePerson(index % 4);
     if (!plain) return;
     plain->setScale(chosen_->getScaleX(), chosen_->getScaleY());
-    plain->setPosition(chosen_->getPosition());
+    plain->setPosition(chosen_->getPlace());
+    plain->setPlace(chosen_->getPlace());
     bindTouch(plain);
     plain->getAnimation()->play(LQ_Model_action::default_ac, -1, 1);
     chosen_->getParent()->addChild(plain, chosen_->getLocalZOrder());
@@ -196,7 +197,9 @@ void ChoosePeople::touchBoneEnd(LQ_Model* tapped, Touch*) {
     plain = makePerson(front->getPeopleIndex() % 4);
     if (plain) {
       plain->setScale(tapped->getScaleX(), tapped->getScaleY());
-      plain->setPosition(tapped->getPosition());
+      // It waits where the chef will sit: the tapped child's place, wherever it is on its walk.
+      plain->setPosition(tapped->getPlace());
+      plain->setPlace(tapped->getPlace());
       tapped->getParent()->addChild(plain, tapped->getLocalZOrder());
       bindTouch(plain);
       plain->getAnimation()->play(LQ_Model_action::default_ac, -1, 1);
@@ -212,6 +215,10 @@ void ChoosePeople::touchBoneEnd(LQ_Model* tapped, Touch*) {
       front->removeFromParent();
     }
     chosen_ = tapped;
+    LQ_Model* benched = plain ? plain : front;
+    Vec2 seat = benched->getParent()->convertToWorldSpace(benched->getPlace());
+    log("ChoosePeople: child %d is the chef; child %d sits on the bench at (%.0f, %.0f)", tapped->getPeopleIndex(),
+        benched->getPeopleIndex(), seat.x, seat.y);
     enablePeople(true);
     if (hasPhoto(tapped->getPeopleIndex())) showHat();
     setFaceTouchEnabled(true);
@@ -238,7 +245,8 @@ void ChoosePeople::showHat() {
     return;
   }
   chef->setScale(plain->getScaleX(), plain->getScaleY());
-  chef->setPosition(plain->getPosition());
+  chef->setPosition(plain->getPlace());
+  chef->setPlace(plain->getPlace());
   chef->getAnimation()->play(LQ_Model_action::default_ac, -1, 1);
   bindTouch(chef);
   plain->getParent()->addChild(chef, plain->getLocalZOrder());
