@@ -44,6 +44,11 @@ class EventSprite : public whisk::Sprite {
   TouchFunction touchCancelFunction;
   // A MoveSprite finished gliding back to its origin.
   BackFunction backEndFunction;
+  // Where a MoveSprite's origin lies now, in its parent's space, asked on every frame of its glide back:
+  // the strip holding a pulled-out item answers with the item's own place as the strip stands, so an
+  // item let go while the strip still slides glides to its place, not to where it was when pulled out.
+  // Without one the origin is taken as it is.
+  std::function<whisk::Vec2()> originFunction;
 
   // --- touch switches -------------------------------------------------------------------------------
   void setSwallowTouches(bool swallow);

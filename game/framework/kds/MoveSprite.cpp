@@ -91,7 +91,7 @@ void MoveSprite::setPositionWithTarget(const Vec2& point) {
 // --- glide back ----------------------------------------------------------------------------------------
 
 void MoveSprite::moveBack() {
-  glideDelta_ = origin_ - getPosition();
+  glideStart_ = getPosition();
   glideElapsed_ = 0;
   backFinished_ = false;
   scheduleUpdate();
@@ -100,12 +100,13 @@ void MoveSprite::moveBack() {
 void MoveSprite::update(float dt) {
   if (backFinished_) return;
   glideElapsed_ += dt;
+  // Evenly from where it was let go to the origin as it lies now (a strip may move under the glide).
   if (glideElapsed_ + 1e-4f < kBackSeconds) {
-    setPosition(getPosition() + glideDelta_ * (dt / kBackSeconds));
+    setPosition(glideStart_ + (currentOrigin() - glideStart_) * (glideElapsed_ / kBackSeconds));
     return;
   }
   unscheduleUpdate();
-  setPosition(origin_);
+  setPosition(currentOrigin());
   whisk::RefPtr<MoveSprite> keepAlive(this);
   if (backEndFunction) {
     BackFunction back = backEndFunction;

@@ -40,7 +40,8 @@ class MoveSprite : public EventSprite {
   virtual void setRect(LQPolygon* limit) { limit_ = limit; }
   // The check point, in world coordinates, lies inside the limit; false without a limit.
   virtual bool isInLimitRect();
-  // Glides from where it is to the origin in 0.2 s, then calls the back-end function and backEnd().
+  // Glides from where it is to the origin (see originFunction) in 0.2 s, then calls the back-end
+  // function and backEnd().
   virtual void moveBack();
   virtual void backEnd();
 
@@ -68,7 +69,10 @@ class MoveSprite : public EventSprite {
   bool firstTouch_ = true;
   int savedZOrder_ = 0;
   bool backFinished_ = true;
-  whisk::Vec2 glideDelta_;
+  // The origin now: originFunction's answer, else origin_.
+  whisk::Vec2 currentOrigin() const { return originFunction ? originFunction() : origin_; }
+
+  whisk::Vec2 glideStart_;
   float glideElapsed_ = 0;
 };
 

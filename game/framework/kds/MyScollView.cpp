@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/events/Touch.h"
+#include "game/framework/kds/MoveSprite.h"
 
 namespace KDS {
 
@@ -56,6 +57,7 @@ MyScollView::~MyScollView() {
     item->touchBeganFunction = nullptr;
     item->touchEndedFunction = nullptr;
     item->backEndFunction = nullptr;
+    item->originFunction = nullptr;
   }
 }
 
@@ -247,7 +249,16 @@ void MyScollView::pullOut(EventSprite* item) {
   topLayer_->removeAllChildren();
   moveKeepingWorldPosition(item, topLayer_);
   Node* container = getInnerContainer();
+  Node* top = topLayer_;
+  // The item's place is in the container: an item let go while the strip still slides in goes home to
+  // its place as the strip stands, not to where the strip was when the item was pulled out.
+  item->originFunction = [item, container, top] {
+    auto* moving = dynamic_cast<MoveSprite*>(item);
+    Vec2 place = moving ? moving->getOrnPoint() : item->getPosition();
+    return top->convertToNodeSpace(container->convertToWorldSpace(place));
+  };
   item->backEndFunction = [container](EventSprite* back) {
+    back->originFunction = nullptr;
     if (back->getParent()) moveKeepingWorldPosition(back, container);
   };
 }
