@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "engine/actions/Actions.h"
+#include "engine/audio/AudioEngine.h"
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
@@ -95,11 +97,25 @@ void BaseStepLayer::onExitTransitionDidStart() {
 
 void BaseStepLayer::onExit() {
   inputLocks_.clear();
+  // A screen under another is quiet: its actions are paused, so is its loop.
+  if (loopSoundId_ != -1 &&
+      AudioEngine::getInstance().getEffectState(static_cast<unsigned>(loopSoundId_)) == AudioEngine::EffectState::playing) {
+    SoundPlayer::getInstance()->pauseMusic(loopSoundId_);
+    loopPaused_ = true;
+    log("step screen: its loop sound %d pauses while the screen is off stage", loopSoundId_);
+  }
   Layer::onExit();
 }
 
 void BaseStepLayer::onEnter() {
   Layer::onEnter();
+  if (loopPaused_) {
+    loopPaused_ = false;
+    if (loopSoundId_ != -1) {
+      SoundPlayer::getInstance()->resumMusic(loopSoundId_);
+      log("step screen: its loop sound %d carries on", loopSoundId_);
+    }
+  }
   changeHDPic("bg", "_h");
 }
 

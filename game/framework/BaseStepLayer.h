@@ -60,8 +60,11 @@ class BaseStepLayer : public whisk::Layer {
 
   StudioLayer* studioLayer_ = nullptr;  // a child, made by the screen
   whisk::Node* finger_ = nullptr;
-  int loopSoundId_ = -1;  // an effect playing in a loop, stopped with the screen
+  // An effect playing in a loop: paused while the screen is off stage (a camera screen pushed over it),
+  // resumed when it is back, stopped with the screen.
+  int loopSoundId_ = -1;
 
  private:
   std::map<std::string, whisk::InputLock> inputLocks_;
+  bool loopPaused_ = false;  // the loop was paused by the screen's exit and waits for its next enter
 };

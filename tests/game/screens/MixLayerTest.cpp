@@ -246,6 +246,27 @@ TEST_F(MixLayerTest, ABatterWithoutTwoPicturesSaysSoAndTheMixerStillStopsAfterFi
 
 // --- completion -------------------------------------------------------------------------------------
 
+TEST_F(MixLayerTest, AScreenPushedOverTheMixerQuietsItsWhirUntilItIsPopped) {
+  MixLayer* layer = showMixLayer(CUPCAKE_NORMAL, "Cinnamon");
+  pressMixer(layer);
+  ASSERT_EQ(loops.size(), 1u);
+  auto state = [&] { return AudioEngine::getInstance().getEffectState(loops[0]); };
+  ASSERT_EQ(state(), AudioEngine::EffectState::playing);
+  runSeconds(1);
+
+  SceneFlow::pushNow("CamerLayer");  // the chef's face was tapped
+  runFrames(1);
+  EXPECT_EQ(state(), AudioEngine::EffectState::paused) << "a step under the camera screen is quiet";
+  runSeconds(MixLayer::kMixSeconds);
+  EXPECT_TRUE(stops.empty()) << "the batter waits, and so does the whir";
+
+  SceneFlow::pop();
+  runFrames(1);
+  EXPECT_EQ(state(), AudioEngine::EffectState::playing) << "and carries on when the camera screen closes";
+  runSeconds(MixLayer::kMixSeconds - 1 + 0.25f);
+  EXPECT_EQ(stops, std::vector<unsigned>{loops[0]}) << "the whir ends with the batter, as ever";
+}
+
 TEST_F(MixLayerTest, TheDoneBatterStopsTheMixerAndTheBowlComesForwardToACheer) {
   MixLayer* layer = showMixLayer(CUPCAKE_NORMAL, "Cinnamon");
   Node* bowl = node(layer, "bowl");
