@@ -243,7 +243,6 @@ void Director::reset() {
   stack_.clear();
   actionManager_->removeAllActions();
   eventDispatcher_->removeAllEventListeners();
-  eventDispatcher_->setEnabled(true);
   eventDispatcher_->clearInputLocks();
   ActionManager* actions = actionManager_;
   scheduler_->unscheduleAll();

@@ -284,7 +284,7 @@ std::string listenerIdFor(const Event* event) {
 }  // namespace
 
 void EventDispatcher::dispatchEvent(Event* event) {
-  if (!enabled_ || !event) return;
+  if (!event) return;
   ++dispatchDepth_;
   RefPtr<EventDispatcher> keep(this);
   if (event->getType() == Event::Type::Touch) {

@@ -7,8 +7,8 @@
 // after it, all-at-once listeners included. Listeners may be added or removed from inside a call-back:
 // a listener added during a dispatch does not receive that event; a removed one is never called again.
 // Touch input is off while any InputLock is held (engine/events/InputLock.h): the dispatcher counts the
-// locks and turns touches away, letting the finished touches of claimers go without telling them.
-// The whole dispatcher can also be switched off and on (every kind of event).
+// locks and turns touches away, letting the finished touches of claimers go without telling them. This
+// is the one switch for touch input; keys, tilts and custom events are always delivered.
 // Depends on: the scene graph (for drawing order) and the director (for the running scene).
 #pragma once
 
@@ -49,8 +49,6 @@ class EventDispatcher : public Ref {
   void resumeEventListenersForTarget(Node* node, bool recursive = false);
 
   // --- dispatch -----------------------------------------------------------------------------------
-  void setEnabled(bool enabled) { enabled_ = enabled; }
-  bool isEnabled() const { return enabled_; }
   void dispatchEvent(Event* event);
   // Input locks (taken through InputLock, which calls these): an id per lock, never 0.
   uint64_t addInputLock(const std::string& reason);
@@ -97,7 +95,6 @@ class EventDispatcher : public Ref {
   uint64_t registrations_ = 0;
   int dispatchDepth_ = 0;
   std::vector<EventListener*> removedDuringDispatch_;
-  bool enabled_ = true;
   std::map<uint64_t, std::string> inputLocks_;
   uint64_t nextInputLock_ = 0;
 };

@@ -6,7 +6,7 @@
 // gives its share back, so an owner that goes away — a screen left mid-animation, a transition cut short —
 // can never leave the game without touch. Each lock carries a reason, shown in the log line written when
 // a touch is turned away and in EventDispatcher::getInputLockReasons().
-// Replaces EventDispatcher::setEnabled(false/true) pairs.
+// It replaced the dispatcher's old on/off switch, which any owner could turn back on under another.
 #pragma once
 
 #include <cstdint>

@@ -2,7 +2,6 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "game/app/SceneFlow.h"
 #include "game/framework/MyDialog.h"
 #include "game/platform/Analytics.h"
@@ -33,7 +32,7 @@ bool BaseHomeLayer::onBack() {
     if (index != 0) return;
     Analytics::getInstance()->endSession();
     Director* director = Director::getInstance();
-    director->getEventDispatcher()->setEnabled(false);
+    lockInput("leaving the game");  // never given back: the game ends
     runAction(Sequence::create(DelayTime::create(kExitDelay), CallFunc::create([director] { director->end(); })));
   };
   scene->addChild(dialog);

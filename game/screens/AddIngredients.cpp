@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene2d/Sprite.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -31,8 +32,8 @@ using namespace whisk;
 using namespace ComponentEvents;
 
 namespace {
-// Touch input is switched for the whole app, not for this screen alone.
-void setTouchInput(bool on) { Director::getInstance()->getEventDispatcher()->setEnabled(on); }
+// The lock a tilt pour holds on all touch input, from its start until its container leaves.
+const char* const kPourLock = "pour";
 
 // The sprite frame of that name; a picture file not packed into a sheet becomes a frame under its path.
 SpriteFrame* pictureFrame(const std::string& path) {
@@ -80,10 +81,18 @@ constexpr float kFingerRestSeconds = 2.7f;
 const std::vector<std::vector<AddIngredients::Ingredient>>& AddIngredients::batches() {
   static const std::vector<std::vector<Ingredient>> all = {
       {{"sugar", true}, {"butter", false}, {"flour", true}, {"raising", true}},
-      {{"vanilla", true}, {"water", true}, {"egg0", false}},
+      {{"vanilla", true}, {"water", true}, {"egg0", false, "egg1"}},
       {{"flavor", true}},
   };
   return all;
+}
+
+int AddIngredients::poursBefore(size_t batch) {
+  int pours = 0;
+  for (size_t k = 0; k < batch && k < batches().size(); ++k) {
+    for (const Ingredient& ingredient : batches()[k]) pours += ingredient.second ? 2 : 1;
+  }
+  return pours;
 }
 
 AddIngredients* AddIngredients::create() { return createAutoreleased<AddIngredients>(); }
@@ -119,13 +128,6 @@ void AddIngredients::onEnterTransitionDidFinish() {
   ActionHelper::delayFunc(kFirstBatchDelay, this, [this] { startBatch(0); });
 }
 
-void AddIngredients::onExit() {
-  // Leaving in the middle of a pour (the back key still works) must not leave the next screen deaf.
-  if (touchTakenAway_) setTouchInput(true);
-  touchTakenAway_ = false;
-  BaseMakeLayer::onExit();
-}
-
 // --- batches and their containers -------------------------------------------------------------------
 
 void AddIngredients::startBatch(size_t batch) {
@@ -142,9 +144,11 @@ void AddIngredients::startBatch(size_t batch) {
     DragFall* fall = createDraOperate(container);
     fall->setEnabled(false);
     fall->setNeedGravity(ingredient.needGravity);
-    RefPtr<Node> kept(container);
-    RefPtr<DragFall> keptFall(fall);
-    ActionHelper::delayFunc(index * kFlyInterval, this, [this, kept, keptFall] { flyIn(kept.get(), keptFall.get()); });
+    // Weak: a container gone meanwhile (the screen left) is not flown in; its DragFall goes with it.
+    WeakNode<> weak(container);
+    ActionHelper::delayFunc(index * kFlyInterval, this, [this, weak, fall] {
+      if (Node* kept = weak.get()) flyIn(kept, fall);
+    });
     ++index;
   }
 }
@@ -162,15 +166,18 @@ void AddIngredients::arrived(Node* container, DragFall* fall) {
   fall->setEnabled(true);
   const std::string& name = container->getName();
   if (name == "raising" && finger_) startFingerDemonstration();
-  if (name == "egg0") {
-    if (Node* eggLimit = findNode("egglimit")) fall->setTargetRect(CocosHelper::getNodeRectInWorld(eggLimit));
-    addSecondEgg();
+  for (const std::vector<Ingredient>& batch : batches()) {
+    for (const Ingredient& ingredient : batch) {
+      if (name != ingredient.name || !ingredient.second) continue;
+      if (Node* eggLimit = findNode("egglimit")) fall->setTargetRect(CocosHelper::getNodeRectInWorld(eggLimit));
+      addSecond(ingredient.second);
+    }
   }
 }
 
 // The second egg waits until the first has landed, so the two never fly in over each other.
-void AddIngredients::addSecondEgg() {
-  Node* egg = findNode("egg1");
+void AddIngredients::addSecond(const char* name) {
+  Node* egg = findNode(name);
   if (!egg) return;
   if (egg->getParent()) egg->getParent()->reorderChild(egg, kContainerZOrder);
   DragFall* fall = createDraOperate(egg);
@@ -240,38 +247,42 @@ void AddIngredients::pointFingerAt(Node* container) {
   finger_->setVisible(true);
 }
 
+// The taps: the egg and the butter own their tap, their DragFall and their sparkle, so the listeners
+// and the steps after them hold weak handles (a raw DragFall lives exactly as long as its container).
 void AddIngredients::crackEgg(DragFall* fall, Node* egg, Node* inBowl) {
   fall->stopSound();
   stopPrompt();
   pointFingerAt(egg);
-  RefPtr<Node> keptInBowl(inBowl);
   TouchNodeComponent* tap = TouchNodeComponent::create();
   egg->addComponent(tap);
-  // The tap belongs to the egg, as the DragFall does: the listener holds neither, or none would be freed.
-  tap->addListners(ComponentTouchEnd, [this, fall, egg, keptInBowl](LQComponent* sender, OperateListner*) {
+  WeakNode<> weakEgg(egg), weakInBowl(inBowl);
+  tap->addListners(ComponentTouchEnd, [this, fall, weakEgg, weakInBowl](LQComponent* sender, OperateListner*) {
     sender->setEnabled(false);
     stopPrompt();
-    RefPtr<DragFall> keptFall(fall);
-    RefPtr<Node> keptEgg(egg);
-    ActionHelper::delayFunc(kEggTapDelay, this, [keptFall, keptEgg, keptInBowl] {
-      Node* shell = keptEgg->getChildByName("moving");
-      keptFall->playSound();
-      setPicture(shell, "PNG/2/bowl_egg1.png");
-      DragFall* fall = keptFall.get();
-      keptEgg->runAction(sequenceOf(
-          {EaseExponentialOut::create(MoveBy::create(0.2f, {20, 50})),
-           EaseBackOut::create(MoveBy::create(0.2f, {-20, -50})), DelayTime::create(0.1f),
-           fall->getFrameStatus()->createAction(0.4f, DragFall::pourEndAnimation), DelayTime::create(0.1f),
-           CallFunc::create([shell] { setPicture(shell, "PNG/2/bowl_egg2.png"); }), DelayTime::create(0.3f),
-           Hide::create(), CallFunc::create([fall, keptInBowl] {
-             if (keptInBowl) {
-               keptInBowl->setOpacity(255);
-               keptInBowl->setVisible(true);
-             }
-             fall->dispatcherEvent(FallThingfallEnd);
-           })}));
+    ActionHelper::delayFunc(kEggTapDelay, this, [this, fall, weakEgg, weakInBowl] {
+      if (Node* tapped = weakEgg.get()) openEgg(fall, tapped, weakInBowl);
     });
   });
+}
+
+// The egg knocks on the rim, opens over the bowl and its inside drops in.
+void AddIngredients::openEgg(DragFall* fall, Node* egg, const WeakNode<>& inBowl) {
+  Node* shell = egg->getChildByName("moving");
+  WeakNode<> weakShell(shell);
+  fall->playSound();
+  setPicture(shell, "PNG/2/bowl_egg1.png");
+  auto cracked = CallFunc::create(whileOnStage(egg, [weakShell] { setPicture(weakShell.get(), "PNG/2/bowl_egg2.png"); }));
+  auto emptied = CallFunc::create(whileOnStage(egg, [fall, inBowl] {
+    if (Node* yolk = inBowl.get()) {
+      yolk->setOpacity(255);
+      yolk->setVisible(true);
+    }
+    fall->dispatcherEvent(FallThingfallEnd);
+  }));
+  egg->runAction(sequenceOf(
+      {EaseExponentialOut::create(MoveBy::create(0.2f, {20, 50})), EaseBackOut::create(MoveBy::create(0.2f, {-20, -50})),
+       DelayTime::create(0.1f), fall->getFrameStatus()->createAction(0.4f, DragFall::pourEndAnimation),
+       DelayTime::create(0.1f), cracked, DelayTime::create(0.3f), Hide::create(), emptied}));
 }
 
 void AddIngredients::cutButter(DragFall* fall, Node* butter, Node* inBowl) {
@@ -280,36 +291,41 @@ void AddIngredients::cutButter(DragFall* fall, Node* butter, Node* inBowl) {
   pointFingerAt(butter);
   auto* sparkle = dynamic_cast<ParticleSystem*>(butter->getChildByName("particle"));
   if (sparkle) sparkle->stopSystem();
-  RefPtr<Node> keptInBowl(inBowl);
   TouchNodeComponent* tap = TouchNodeComponent::create();
   butter->addComponent(tap);
-  // The butter owns the tap, the DragFall and the sparkle: the listener keeps none of them alive.
-  tap->addListners(ComponentTouchEnd, [this, fall, butter, sparkle, keptInBowl](LQComponent* sender, OperateListner*) {
+  WeakNode<> weakButter(butter), weakInBowl(inBowl);
+  WeakNode<ParticleSystem> weakSparkle(sparkle);
+  tap->addListners(ComponentTouchEnd, [this, fall, weakButter, weakSparkle, weakInBowl](LQComponent* sender,
+                                                                                          OperateListner*) {
     sender->setEnabled(false);
     stopPrompt();
-    butter->setRotation(kButterRotation);
-    if (sparkle) sparkle->resetSystem();
-    if (Animate* slide = frameAnimation("PNG/2/make_butter%d.png", 0, 4, kFrameSeconds)) butter->runAction(slide);
-    RefPtr<DragFall> keptFall(fall);
-    auto end = CallFunc::create([keptFall] { keptFall->dispatcherEvent(FallThingfallEnd); });
-    if (!keptInBowl) {
-      runAction(end);
-      return;
-    }
-    keptInBowl->runAction(sequenceOf({DelayTime::create(0.3f), FadeTo::create(0, 255), Show::create(),
-                                      CallFunc::create([keptFall] { keptFall->playSound(); }),
-                                      frameAnimation("PNG/2/bowl_butter%d.png", 0, 3, kFrameSeconds), end}));
+    if (Node* tapped = weakButter.get()) slideButterIn(fall, tapped, weakSparkle.get(), weakInBowl.get());
   });
 }
 
+// The knife slides through the butter, and the slice slides into the bowl.
+void AddIngredients::slideButterIn(DragFall* fall, Node* butter, ParticleSystem* sparkle, Node* inBowl) {
+  butter->setRotation(kButterRotation);
+  if (sparkle) sparkle->resetSystem();
+  if (Animate* slide = frameAnimation("PNG/2/make_butter%d.png", 0, 4, kFrameSeconds)) butter->runAction(slide);
+  // The end is raised by the butter's own DragFall, so it is bound to the butter.
+  auto end = CallFunc::create(whileOnStage(butter, [fall] { fall->dispatcherEvent(FallThingfallEnd); }));
+  if (!inBowl) {
+    butter->runAction(end);
+    return;
+  }
+  inBowl->runAction(sequenceOf({DelayTime::create(0.3f), FadeTo::create(0, 255), Show::create(),
+                                CallFunc::create(whileOnStage(butter, [fall] { fall->playSound(); })),
+                                frameAnimation("PNG/2/bowl_butter%d.png", 0, 3, kFrameSeconds), end}));
+}
+
 void AddIngredients::pourIntoBowl(DragFall* fall, Node* container, Node* inBowl) {
-  setTouchInput(false);
-  touchTakenAway_ = true;
-  RefPtr<DragFall> keptFall(fall);
-  auto end = CallFunc::create([keptFall] { keptFall->dispatcherEvent(FallThingfallEnd); });
+  lockInput(kPourLock);
+  // The end is raised by the container's own DragFall: bound to the container, which outlives the pour.
+  auto end = CallFunc::create(whileOnStage(container, [fall] { fall->dispatcherEvent(FallThingfallEnd); }));
   if (!inBowl) {
     // Touch stays off until this pour ends, so it must end even without its picture.
-    runAction(end);
+    container->runAction(end);
     return;
   }
   const std::string& name = container->getName();
@@ -354,10 +370,10 @@ void AddIngredients::pourIntoBowl(DragFall* fall, Node* container, Node* inBowl)
 // --- after each pour --------------------------------------------------------------------------------
 
 void AddIngredients::fallEnd(LQComponent* component, OperateListner* listener) {
-  const int poured = getPourCount();  // the pours before this one
   BaseMakeLayer::fallEnd(component, listener);
-  if (poured == 3) startBatch(1);
-  if (poured == 7 && FoodData::getCakeType() == CUPCAKE_NORMAL) {
+  const int poured = getPourCount();  // this one included
+  if (poured == poursBefore(1)) startBatch(1);
+  if (poured == poursBefore(2) && FoodData::getCakeType() == CUPCAKE_NORMAL) {
     dressFlavorBottle();
     startBatch(2);
   }
@@ -370,17 +386,18 @@ void AddIngredients::fallEnd(LQComponent* component, OperateListner* listener) {
 }
 
 void AddIngredients::sendContainerAway(Node* container) {
-  RefPtr<Node> kept(container);
+  WeakNode<> weak(container);
   const float delay = container->getName() == "water" ? kWaterTouchBackDelay : kTouchBackDelay;
-  ActionHelper::delayFunc(delay, this, [this, kept] {
-    setTouchInput(true);
-    touchTakenAway_ = false;
+  ActionHelper::delayFunc(delay, this, [this, weak] {
+    unlockInput(kPourLock);
+    Node* leaving = weak.get();
+    if (!leaving) return;
     Node* bowl = findNode("bowl");
     const bool leftOfBowl =
-        bowl && kept->convertToWorldSpaceAR({0, 0}).x < bowl->convertToWorldSpaceAR({0, 0}).x;
-    kept->runAction(RotateTo::create(kLeaveSeconds, 0));
-    ActionHelper::hide(kept.get(), leftOfBowl ? ActionHelper::kShowFromLeft : ActionHelper::kShowFromRight, nullptr,
-                       true, kLeaveSeconds);
+        bowl && leaving->convertToWorldSpaceAR({0, 0}).x < bowl->convertToWorldSpaceAR({0, 0}).x;
+    leaving->runAction(RotateTo::create(kLeaveSeconds, 0));
+    ActionHelper::hide(leaving, leftOfBowl ? ActionHelper::kShowFromLeft : ActionHelper::kShowFromRight, nullptr, true,
+                       kLeaveSeconds);
   });
 }
 

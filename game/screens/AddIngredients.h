@@ -4,13 +4,19 @@
 // tilting the device (or tapping the container); the butter is cut and the eggs are cracked by a tap.
 // Each pour shows the ingredient's picture growing in the bowl, hearts rise, and once everything is in
 // the customers cheer and the game slides on to the mixing screen.
-// Touch input is off from the start of a tilt pour until shortly after its end, so one pour runs at a time.
+// Touch input is off (the screen's "pour" lock) from the start of a tilt pour until shortly after its
+// end, so one pour runs at a time; a screen left mid-pour gives the lock back with its exit.
 #pragma once
 
 #include <string>
 #include <vector>
 
+#include "engine/scene/WeakNode.h"
 #include "game/framework/BaseMakeLayer.h"
+
+namespace whisk {
+class ParticleSystem;
+}  // namespace whisk
 
 class DragFall;
 class GamePeopleLayer;
@@ -38,19 +44,23 @@ class AddIngredients : public BaseMakeLayer {
   static constexpr float kCelebrationDelay = 0.9f;
   static constexpr float kNextScreenDelay = 2.5f;
 
-  // One container of a batch: its node name and whether it is poured by tilting.
+  // One container of a batch: its node name, whether it is poured by tilting, and the container that
+  // comes up beside it once it has landed and is poured too (the second egg), if any.
   struct Ingredient {
     const char* name;
     bool needGravity;
+    const char* second = nullptr;
   };
   static const std::vector<std::vector<Ingredient>>& batches();
+  // The pours of the batches before `batch` (a container with a second counts twice): the next batch
+  // flies in when that many pours have ended.
+  static int poursBefore(size_t batch);
 
   static AddIngredients* create();
   bool init() override;
 
   // --- entrance: music, the customers, the bowl, the first batch
   void onEnterTransitionDidFinish() override;
-  void onExit() override;
 
   // --- the pours
   void startFall(LQComponent* component, OperateListner* listener) override;
@@ -68,14 +78,16 @@ class AddIngredients : public BaseMakeLayer {
   void startBatch(size_t batch);
   void flyIn(whisk::Node* container, DragFall* fall);
   void arrived(whisk::Node* container, DragFall* fall);
-  void addSecondEgg();
+  void addSecond(const char* name);
   void dressFlavorBottle();
   void startFingerDemonstration();
 
   // --- the three kinds of pour
   void pointFingerAt(whisk::Node* container);
   void crackEgg(DragFall* fall, whisk::Node* egg, whisk::Node* inBowl);
+  void openEgg(DragFall* fall, whisk::Node* egg, const whisk::WeakNode<>& inBowl);
   void cutButter(DragFall* fall, whisk::Node* butter, whisk::Node* inBowl);
+  void slideButterIn(DragFall* fall, whisk::Node* butter, whisk::ParticleSystem* sparkle, whisk::Node* inBowl);
   void pourIntoBowl(DragFall* fall, whisk::Node* container, whisk::Node* inBowl);
 
   // --- after each pour
@@ -85,5 +97,4 @@ class AddIngredients : public BaseMakeLayer {
 
   GamePeopleLayer* customers_ = nullptr;  // a child of "OpotionLayer", made on the first entry
   bool finished_ = false;                 // the celebration has started
-  bool touchTakenAway_ = false;           // this screen switched touch input off for a pour
 };

@@ -266,13 +266,11 @@ void BakeLayer::choose(int cup) {
   log("BakeLayer: the cupcake in cup %d (liner %d) is chosen", cup, liner);
   Node* cupNode = cups_[cup];
   cupNode->setVisible(false);
-  // No second choice and no buttons until the next screen is on its way.
-  EventDispatcher* events = Director::getInstance()->getEventDispatcher();
-  events->setEnabled(false);
+  // No second choice and no buttons until the next screen is on its way (the lock goes with the screen).
+  lockInput("cupcake chosen");
 
   chosen_ = Sprite::create(FoodData::getDecorationCupPath().front());
   if (!chosen_) {
-    events->setEnabled(true);
     SceneFlow::replaceSlide(kNextScreen);
     return;
   }
@@ -293,8 +291,5 @@ void BakeLayer::choose(int cup) {
         if (customers_) customers_->happyAnimal();
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kCheerZOrder);
       }),
-      DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [] {
-        Director::getInstance()->getEventDispatcher()->setEnabled(true);
-        SceneFlow::replaceSlide(kNextScreen);
-      }))));
+      DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [] { SceneFlow::replaceSlide(kNextScreen); }))));
 }

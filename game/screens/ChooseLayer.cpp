@@ -25,8 +25,9 @@
 using namespace whisk;
 
 namespace {
-// Touch input is switched for the whole app, not for this screen alone.
-void setTouchInput(bool on) { Director::getInstance()->getEventDispatcher()->setEnabled(on); }
+// Touch input is off for the whole app while the jars fly in, and from the choice until the screen leaves.
+const char* const kFlyInLock = "jars flying in";
+const char* const kChoiceLock = "flavour chosen";
 
 bool isFlavour(const std::string& name) {
   const std::vector<std::string>& all = FoodData::getAllFlavor();
@@ -46,7 +47,6 @@ bool ChooseLayer::init() {
     shelf->setScrollBarOpacity(0);
     shown = fitShelfToScreen(shelf);
   }
-  setTouchInput(false);
 
   const std::vector<std::string>& flavours = FoodData::getAllFlavor();
   for (int i = 0; i < shown && i < static_cast<int>(flavours.size()); ++i) {
@@ -98,7 +98,7 @@ void ChooseLayer::onEnterTransitionDidFinish() {
   itemsFlown_ = true;
   // The customers watch from behind the shelf.
   customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("optionLayer"));
-  setTouchInput(false);
+  lockInput(kFlyInLock);
   ActionHelper::delayFunc(kStartDelay, this, [this] {
     SoundPlayer::getInstance()->playEffect(kVoice);
     int count = static_cast<int>(items_.size());
@@ -131,9 +131,9 @@ void ChooseLayer::flyIn(int index) {
         // Left of the middle the duration is negative: the jar is there at once.
         float slide = std::max(0.0f, (own.x - item->getPositionX()) * kSlideSecondsPerUnit);
         item->runAction(Sequence::create(FadeIn::create(kFadeSeconds), MoveTo::create(slide, own),
-                                         CallFunc::create([index] {
-                                           if (index == 1) setTouchInput(true);
-                                         })));
+                                         CallFunc::create(whileOnStage(this, [this, index] {
+                                           if (index == 1) unlockInput(kFlyInLock);
+                                         }))));
       },
       kJumpSeconds);
   item->setVisible(true);
@@ -144,7 +144,7 @@ void ChooseLayer::flyIn(int index) {
 void ChooseLayer::touchEnd(ui::Widget* widget) {
   const std::string& name = widget->getName();
   if (!isFlavour(name)) return;
-  setTouchInput(false);
+  lockInput(kChoiceLock);
   FoodData::setFlavor(name);
   removeDecorations(widget);
   sendAway(widget);
@@ -159,8 +159,7 @@ void ChooseLayer::touchEnd(ui::Widget* widget) {
                                        if (particleLayer* cheer = particleLayer::create()) addChild(cheer);
                                      }),
                                      DelayTime::create(kCelebrationSeconds), CallFunc::create(whileOnStage(this, [] {
-                                       // Back on before leaving, so the next screen is not left deaf.
-                                       setTouchInput(true);
+                                       // The choice lock goes with the screen as it leaves.
                                        SceneFlow::replaceSlide("AddIngredients");
                                      }))));
 }

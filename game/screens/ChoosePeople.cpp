@@ -36,6 +36,7 @@ const char* const kSuccessSound = "sound/general/draw_success.mp3";
 const char* const kHatSound = "sound/award stick_in.mp3";
 const char* const kSparkles = "particles/decorateParticle.plist";
 const char* const kPhotoFrame = "PNG/photo/head.png";
+const char* const kHatLock = "the chef's hat";
 constexpr float kWalkSeconds = 0.8f;
 constexpr float kFlySeconds = 0.7f;
 constexpr float kHatSeconds = 0.5f;
@@ -238,10 +239,10 @@ void ChoosePeople::setFaceTouchEnabled(bool enabled) {
 void ChoosePeople::showHat() {
   LQ_Model* plain = chosen_;
   if (!plain) return;
-  Director::getInstance()->getEventDispatcher()->setEnabled(false);  // no input until the hat has landed
+  lockInput(kHatLock);  // no input until the hat has landed
   LQ_Model* chef = makePerson(plain->getPeopleIndex() % 4 + 4);
   if (!chef) {
-    Director::getInstance()->getEventDispatcher()->setEnabled(true);
+    unlockInput(kHatLock);
     return;
   }
   chef->setScale(plain->getScaleX(), plain->getScaleY());
@@ -280,7 +281,7 @@ void ChoosePeople::flyHat() {
   LQ_Model* chef = chosen_;
   studio::Bone* hat = chef->getBone("hat");
   studio::Bone* head = chef->getFace();
-  auto landed = [] { Director::getInstance()->getEventDispatcher()->setEnabled(true); };
+  auto landed = [this] { unlockInput(kHatLock); };
   if (!hat || hat->getDisplays().empty() || !head) {
     landed();
     return;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/events/InputLock.h"
 #include "engine/events/Touch.h"
 #include "engine/events/TouchInput.h"
 #include "engine/scene/Scene.h"
@@ -176,10 +177,11 @@ TEST_F(EventDispatcherTest, ADisabledListenerOrDispatcherHearsNothing) {
   EXPECT_TRUE(calls.empty());
 
   listener->setEnabled(true);
-  dispatcher()->setEnabled(false);
-  tap();
-  EXPECT_TRUE(calls.empty()) << "touch input off";
-  dispatcher()->setEnabled(true);
+  {
+    InputLock lock = InputLock::take("test");
+    tap();
+    EXPECT_TRUE(calls.empty()) << "touch input off";
+  }
 
   // A claimer switched off mid-touch is not told of the end and keeps no stale claim.
   touches().began(1, {0, 0});

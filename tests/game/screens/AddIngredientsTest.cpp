@@ -63,7 +63,7 @@ class AddIngredientsTest : public HomeFlowTest {
     Director::getInstance()->getEventDispatcher()->dispatchEvent(&tilt);
     runFrames(1);
   }
-  bool touchOn() const { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+  bool touchOn() const { return !Director::getInstance()->getEventDispatcher()->isTouchLocked(); }
   bool isTapPour(const std::string& name) const { return name == "butter" || name.rfind("egg", 0) == 0; }
 
   // Brings the container to the bowl and pours it as a player does: a tilt, or a tap for the butter

@@ -24,7 +24,7 @@ class ChooseLayerTest : public HomeFlowTest {
     return layer;
   }
   Node* node(ChooseLayer* layer, const std::string& name) { return layer->getStudioLayer()->getNodeByName(name); }
-  bool touchOn() const { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+  bool touchOn() const { return !Director::getInstance()->getEventDispatcher()->isTouchLocked(); }
   particleLayer* celebration(ChooseLayer* layer) {
     for (Node* child : layer->getChildren()) {
       if (auto* cheer = dynamic_cast<particleLayer*>(child)) return cheer;

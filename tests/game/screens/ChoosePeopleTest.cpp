@@ -83,9 +83,9 @@ TEST_F(ChoosePeopleTest, APhotoForThePlainChefBringsTheDressAndTheHatOnce) {
   EXPECT_FALSE(KeyValueStore::getInstance().getBoolForKey(ChoosePeople::kFingerPromptKey, true));
   ASSERT_TRUE(savePhoto(4, 64, 1.0f));  // what the camera screen stores
   visitCameraAndReturn();
-  EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled()) << "no input during the fly-in";
+  EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isTouchLocked()) << "no input during the fly-in";
   runSeconds(3);
-  EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isEnabled());
+  EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isTouchLocked());
   LQ_Model* chef = screen->getChosen();
   EXPECT_EQ(chef->getPeopleIndex(), 4);
   EXPECT_NE(chef->getBone("hat")->getDisplayNode(), nullptr) << "the chef keeps the hat";

@@ -44,7 +44,6 @@ class HomeFlowTest : public ScreenTest {
     AdLoadingLayerBase::loadingDoneCallback = nullptr;
     BaseStepLayer::clickBtns().clear();
     BaseStepLayer::keyBack = nullptr;
-    whisk::Director::getInstance()->getEventDispatcher()->setEnabled(true);
     ScreenTest::TearDown();
   }
 

@@ -162,7 +162,7 @@ TEST_F(HomeLayerTest, YesInTheExitDialogEndsTheAppHalfASecondLater) {
   tap(dialog->getNodeByName(MyDialog::yesName));
   runSeconds(0.2f);  // the dialog closes
   EXPECT_EQ(calls("endSession"), 1u);
-  EXPECT_FALSE(Director::getInstance()->getEventDispatcher()->isEnabled()) << "touches are off";
+  EXPECT_TRUE(Director::getInstance()->getEventDispatcher()->isTouchLocked()) << "touches are off";
   EXPECT_FALSE(Director::getInstance()->isEnded());
   runSeconds(0.5f);
   EXPECT_TRUE(Director::getInstance()->isEnded());
