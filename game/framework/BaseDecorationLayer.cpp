@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
@@ -97,10 +98,11 @@ void BaseDecorationLayer::showCatagore() {
   if (!studioLayer_) return;
   studioLayer_->playAction(showIconAction_, [this] {
     if (itemStrip_) {
-      RefPtr<KDS::MyScollView> strip = itemStrip_;
-      auto bounce = CallFunc::create([strip] {
+      WeakNode<KDS::MyScollView> strip(itemStrip_.get());
+      auto bounce = CallFunc::create(whileOnStage(this, [strip] {
+        if (!strip) return;
         for (const auto& item : strip->getItems()) item->runAction(ActionHelper::getScaleBtnAction());
-      });
+      }));
       itemStrip_->getInnerContainer()->runAction(Sequence::create(MoveBy::create(kSlideDuration, slideIn()), bounce));
     }
     showEnd();

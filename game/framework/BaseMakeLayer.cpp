@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/scene/WeakNode.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/CocosHelper.h"
@@ -199,12 +200,12 @@ void BaseMakeLayer::fallEnd(LQComponent*, OperateListner*) {
   if (pourCount_ != containerCount_) return;
   // Containers the screen adds meanwhile postpone the stirring to their own last pour.
   auto allPoured = [this] { return pourCount_ == containerCount_; };
-  runAction(Sequence::create(DelayTime::create(kMixPosDelay), CallFunc::create([this, allPoured] {
+  runAction(Sequence::create(DelayTime::create(kMixPosDelay), CallFunc::create(whileOnStage(this, [this, allPoured] {
                                if (allPoured()) poseBowl("mixPos", kMixPosDuration);
-                             }),
-                             DelayTime::create(kMixPosDuration), CallFunc::create([this, allPoured] {
+                             })),
+                             DelayTime::create(kMixPosDuration), CallFunc::create(whileOnStage(this, [this, allPoured] {
                                if (allPoured()) showSpoon();
-                             })));
+                             }))));
 }
 
 // --- stirring --------------------------------------------------------------------------------------

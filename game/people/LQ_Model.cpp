@@ -8,6 +8,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/studio/ArmatureData.h"
 
 using namespace whisk;
@@ -114,7 +115,7 @@ void LQ_Model::showFromOut(const Vec2& target, float duration, ActionHelper::Sho
   setPlace(target);
   placeOutside(target, dir);
   getAnimation()->play(LQ_Model_action::run_action);
-  runAction(Sequence::create(MoveTo::create(duration, target), CallFunc::create([this] { showDefaut(); })));
+  runAction(Sequence::create(MoveTo::create(duration, target), CallFunc::create(whileOnStage(this, [this] { showDefaut(); }))));
 }
 
 void LQ_Model::showEndWithHappy(const Vec2& target, float duration, ActionHelper::ShowDirection dir) {
@@ -122,7 +123,7 @@ void LQ_Model::showEndWithHappy(const Vec2& target, float duration, ActionHelper
   placeOutside(target, dir);
   getAnimation()->play(LQ_Model_action::run_action);
   runAction(Sequence::create(MoveTo::create(duration, target),
-                             CallFunc::create([this] { getAnimation()->play(LQ_Model_action::jump_action); })));
+                             CallFunc::create(whileOnStage(this, [this] { getAnimation()->play(LQ_Model_action::jump_action); }))));
 }
 
 void LQ_Model::placeOutside(const Vec2& target, ActionHelper::ShowDirection dir) {
@@ -160,7 +161,7 @@ void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {
     return;
   }
   stopAllActions();
-  RefPtr<LQ_Model> b(other);
+  WeakNode<LQ_Model> b(other);
   // Where each one stands or is walking to: a child tapped mid-walk takes the other's place and leaves
   // its own spot for the other, never the point it happened to be passing.
   const Vec2 bPosition = other->getPlace(), aPosition = getPlace();
@@ -171,10 +172,12 @@ void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {
   if (Node* parent = getParent()) parent->reorderChild(this, 1);
   getAnimation()->play(LQ_Model_action::run_action);
 
-  auto swap = CallFunc::create([this, b, bPosition, aPosition, bZ, aZ, aScale, bScale] {
+  auto swap = CallFunc::create(whileOnStage(this, [this, b, bPosition, aPosition, bZ, aZ, aScale, bScale] {
     if (Node* parent = getParent()) parent->reorderChild(this, bZ);
     setScale(std::abs(bScale.x), signOf(aScale.y) * std::abs(bScale.y));
     setPosition(outsideEdge(false, bPosition.y));
+    LQ_Model* bRaw = b.get();
+    if (!bRaw) return;  // the other child has gone: this one simply comes back to its new place
     float bTargetX;
     if (aPosition.x < bPosition.x) {
       bTargetX = signOf(bScale.x) * std::abs(aScale.x);
@@ -183,20 +186,19 @@ void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {
       bTargetX = -std::abs(aScale.x);
     }
     const float aScaleX = std::abs(aScale.x);
-    LQ_Model* bRaw = b.get();
     b->stopAllActions();  // a walk-in still under way would pull it back to its old spot
     b->runAction(Sequence::create(
         Spawn::create(MoveTo::create(kSwapInSeconds, aPosition),
                       ScaleTo::create(kSwapInSeconds, bTargetX, signOf(bScale.y) * std::abs(aScale.y))),
-        CallFunc::create([bRaw, aScaleX] { bRaw->setScaleX(-aScaleX); })));
+        CallFunc::create(whileOnStage(bRaw, [bRaw, aScaleX] { bRaw->setScaleX(-aScaleX); }))));
     b->getAnimation()->play(LQ_Model_action::run_action);
     if (Node* parent = b->getParent()) parent->reorderChild(bRaw, aZ);
-  });
-  auto arrive = CallFunc::create([this, b, done = std::move(done)] {
+  }));
+  auto arrive = CallFunc::create(whileOnStage(this, [this, b, done = std::move(done)] {
     showDefaut();
-    b->showDefaut();
+    if (LQ_Model* bRaw = b.get()) bRaw->showDefaut();
     if (done) done();
-  });
+  }));
   bool leftFirst = aScale.x > 0;
   runAction(Sequence::create(MoveTo::create(kSwapOutSeconds, outsideEdge(leftFirst, aPosition.y)), swap,
                              MoveTo::create(kSwapInSeconds, bPosition), arrive));

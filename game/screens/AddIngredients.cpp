@@ -6,11 +6,10 @@
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene2d/Sprite.h"
 #include "engine/scene/WeakNode.h"
+#include "engine/scene2d/Sprite.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -204,13 +203,13 @@ void AddIngredients::startFingerDemonstration() {
   if (!limit || !finger_->getParent() || !limit->getParent()) return;
   const Vec2 own = finger_->getPosition();
   const Vec2 target = finger_->getParent()->convertToNodeSpace(limit->getParent()->convertToWorldSpace(limit->getPosition()));
-  RefPtr<Node> pointer(down);
-  auto showPointer = CallFunc::create([pointer] {
-    if (pointer) pointer->setVisible(true);
-  });
-  auto hidePointer = CallFunc::create([pointer] {
-    if (pointer) pointer->setVisible(false);
-  });
+  WeakNode<> pointer(down);
+  auto showPointer = CallFunc::create(whileOnStage(finger_, [pointer] {
+    if (Node* arrow = pointer.get()) arrow->setVisible(true);
+  }));
+  auto hidePointer = CallFunc::create(whileOnStage(finger_, [pointer] {
+    if (Node* arrow = pointer.get()) arrow->setVisible(false);
+  }));
   finger_->stopAllActions();
   finger_->runAction(RepeatForever::create(sequenceOf(
       {showPointer, FadeTo::create(0, 255), Place::create(own),

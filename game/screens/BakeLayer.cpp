@@ -5,11 +5,10 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
-#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -178,7 +177,7 @@ void BakeLayer::tinInOven() {
     startBaking();
     return;
   }
-  tin->runAction(Sequence::create(pose, CallFunc::create([this] { startBaking(); })));
+  tin->runAction(Sequence::create(pose, CallFunc::create(whileOnStage(this, [this] { startBaking(); }))));
 }
 
 // --- baking -----------------------------------------------------------------------------------------
@@ -210,7 +209,7 @@ void BakeLayer::startBaking() {
     cups_[i]->addChild(cake, kBakedZOrder);
     baked_.push_back(cake);
     if (i == 0) {
-      cake->runAction(Sequence::create(FadeIn::create(kBakeSeconds), CallFunc::create([this] { bakeDone(); })));
+      cake->runAction(Sequence::create(FadeIn::create(kBakeSeconds), CallFunc::create(whileOnStage(this, [this] { bakeDone(); }))));
     } else {
       cake->runAction(FadeIn::create(kBakeSeconds));
     }
@@ -221,14 +220,14 @@ void BakeLayer::startBaking() {
 void BakeLayer::bakeDone() {
   Node* tin = studioLayer_->getNodeByName("mould");
   ActionInterval* pose = poses_ ? poses_->createAction(kOutOfOvenSeconds, "bakeEnd") : nullptr;
-  auto ready = CallFunc::create([this] {
+  auto ready = CallFunc::create(whileOnStage(this, [this] {
     SoundPlayer::getInstance()->playEffect(kChooseVoice);
     setTapAreasEnabled(true);
     finger_ = studioLayer_->getNodeByName("finger2");
     if (!finger_) return;
     finger_->setVisible(true);
     finger_->runAction(rocking());
-  });
+  }));
   if (tin && pose) {
     tin->runAction(Sequence::create(pose, ready));
   } else {
@@ -287,9 +286,9 @@ void BakeLayer::choose(int cup) {
                                                                        director->getVisibleSize().height / 2));
   chosen_->runAction(Spawn::create(MoveTo::create(kLiftSeconds, centre), ScaleTo::create(kLiftSeconds, 1.0f)));
   chosen_->runAction(Sequence::create(
-      DelayTime::create(kLiftSeconds), CallFunc::create([this] {
+      DelayTime::create(kLiftSeconds), CallFunc::create(whileOnStage(this, [this] {
         if (customers_) customers_->happyAnimal();
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kCheerZOrder);
-      }),
+      })),
       DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [] { SceneFlow::replaceSlide(kNextScreen); }))));
 }

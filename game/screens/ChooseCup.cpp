@@ -7,10 +7,10 @@
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/ui/Widget.h"
-#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -306,12 +306,12 @@ void ChooseCup::preparePour() {
     for (int layer = 0; layer < 2; ++layer) {
       const int cup = static_cast<int>(k);
       steps.push_back(DelayTime::create(kLayerWait));
-      steps.push_back(CallFunc::create([this, cup, layer] { fillCup(cup, layer); }));
+      steps.push_back(CallFunc::create(whileOnStage(this, [this, cup, layer] { fillCup(cup, layer); })));
       steps.push_back(DelayTime::create(kLayerWait));
     }
     if (k + 1 < bowlPlaces_.size()) steps.push_back(MoveTo::create(kMoveSeconds, bowlPlaces_[k + 1]));
   }
-  steps.push_back(CallFunc::create([this] { finishPour(); }));
+  steps.push_back(CallFunc::create(whileOnStage(this, [this] { finishPour(); })));
   bowl_->runAction(Sequence::create(steps));
   setPouring(false);
 }
@@ -367,7 +367,7 @@ void ChooseCup::roteBack(LQComponent*, OperateListner*) {
     incline->setRotation(0);
     // The hint comes back only if the player leaves the bowl upright for a while.
     incline->runAction(Sequence::create(DelayTime::create(kHintRestartSeconds),
-                                        CallFunc::create([this] { startInclineHint(); })));
+                                        CallFunc::create(whileOnStage(this, [this] { startInclineHint(); }))));
   }
   setPouring(false);
 }
@@ -389,10 +389,10 @@ void ChooseCup::finishPour() {
   if (!mould) return;
   mould->runAction(MoveTo::create(kMouldForwardSeconds, kMouldForwardPlace));
   mould->runAction(Sequence::create(
-      ScaleTo::create(kMouldForwardSeconds, kMouldForwardScale), CallFunc::create([this] {
+      ScaleTo::create(kMouldForwardSeconds, kMouldForwardScale), CallFunc::create(whileOnStage(this, [this] {
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kSparklesZOrder);
         if (customers_) customers_->happyAnimal();
-      }),
+      })),
       DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [this] {
         FoodData::saveCupIndexs(cupLiners_);
         std::string liners;

@@ -5,13 +5,12 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/base/RefPtr.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Widget.h"
-#include "engine/scene/WeakNode.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -155,9 +154,9 @@ void ChooseLayer::touchEnd(ui::Widget* widget) {
 
   Size size = getContentSize();
   widget->runAction(MoveTo::create(kCentreSeconds, {size.width / 2, size.height / 2}));
-  widget->runAction(Sequence::create(ScaleTo::create(kCentreSeconds, kChosenScale), CallFunc::create([this] {
+  widget->runAction(Sequence::create(ScaleTo::create(kCentreSeconds, kChosenScale), CallFunc::create(whileOnStage(this, [this] {
                                        if (particleLayer* cheer = particleLayer::create()) addChild(cheer);
-                                     }),
+                                     })),
                                      DelayTime::create(kCelebrationSeconds), CallFunc::create(whileOnStage(this, [] {
                                        // The choice lock goes with the screen as it leaves.
                                        SceneFlow::replaceSlide("AddIngredients");

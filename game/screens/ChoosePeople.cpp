@@ -7,8 +7,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/storage/KeyValueStore.h"
 #include "game/app/SceneFlow.h"
@@ -79,11 +79,6 @@ bool ChoosePeople::init() {
 
   SSCMoreGameButton::addBelowHome(this, studioLayer_->getNodeByName("btn_home"), kMoreGamesZOrder);
   return true;
-}
-
-ChoosePeople::~ChoosePeople() {
-  // An answer arriving after the screen has gone must not reach it.
-  if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
 }
 
 Vec2 ChoosePeople::stagePoint(const Vec2& fraction) const {
@@ -265,7 +260,7 @@ void ChoosePeople::showHat() {
   const Vec2 plainScale(plain->getScaleX(), plain->getScaleY());
   chef->setScale(0);
   dress->runAction(Sequence::create(
-      BezierTo::create(kFlySeconds, {control, control, end}), CallFunc::create([this, dress, plain, chef, plainScale] {
+      BezierTo::create(kFlySeconds, {control, control, end}), CallFunc::create(whileOnStage(this, [this, dress, plain, chef, plainScale] {
         addSparkles(dress->getPosition());
         SoundPlayer::getInstance()->playEffect(kSuccessSound);
         chef->setScale(plainScale.x, plainScale.y);
@@ -274,7 +269,7 @@ void ChoosePeople::showHat() {
         chosen_ = chef;
         if (studio::Bone* hat = chef->getBone("hat")) hat->changeDisplayWithIndex(-1);
         ActionHelper::delayFunc(kFlySeconds, this, [this] { flyHat(); });
-      })));
+      }))));
 }
 
 void ChoosePeople::flyHat() {
@@ -298,13 +293,13 @@ void ChoosePeople::flyHat() {
   hat->changeDisplayWithIndex(-1);
   flying->runAction(RotateBy::create(kHatSeconds, -720));
   flying->runAction(Sequence::create(
-      MoveBy::create(kHatSeconds, Vec2() - kHatStart), CallFunc::create([this, flying, landed] {
+      MoveBy::create(kHatSeconds, Vec2() - kHatStart), CallFunc::create(whileOnStage(this, [this, flying, landed] {
         addSparkles(flying->getPosition());
         SoundPlayer::getInstance()->playEffect(kSuccessSound);
         SoundPlayer::getInstance()->playEffect(kChefVoice);
         if (studio::Bone* hat = chosen_->getBone("hat")) hat->changeDisplayWithIndex(0);
         landed();
-      }),
+      })),
       RemoveSelf::create()));
 }
 
@@ -326,9 +321,11 @@ void ChoosePeople::touchEnd(ui::Widget* widget) {
     enablePeople(false);
     SceneFlow::replaceSlide("SelectPage");
   } else if (name == "faceTouch") {
-    askedPermission_ = true;
-    RuntimePermissionManager::getInstance()->requestPhotoPermission(
-        [this](int code, bool granted) { onPermissionGrantedResult(code, granted); });
+    // Weak: an answer that arrives after the screen has gone (or while it is being left) is dropped.
+    WeakNode<ChoosePeople> self(this);
+    RuntimePermissionManager::getInstance()->requestPhotoPermission([self](int code, bool granted) {
+      if (ChoosePeople* screen = self.onStage()) screen->onPermissionGrantedResult(code, granted);
+    });
   }
 }
 

@@ -23,7 +23,6 @@ class ChoosePeople : public BaseStepLayer {
 
   static ChoosePeople* create();
   bool init() override;
-  ~ChoosePeople() override;
 
   // --- entrance
   void onEnterTransitionDidFinish() override;
@@ -58,5 +57,4 @@ class ChoosePeople : public BaseStepLayer {
   whisk::Node* optionLayer_ = nullptr;  // in the studio layer
   std::vector<LQ_Model*> people_;       // children of the stage
   LQ_Model* chosen_ = nullptr;
-  bool askedPermission_ = false;
 };

@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -42,11 +43,6 @@ GamePeopleLayer* GamePeopleLayer::addBehind(Node* holder) {
   GamePeopleLayer* layer = create();
   if (layer) holder->addChild(layer, -1);
   return layer;
-}
-
-GamePeopleLayer::~GamePeopleLayer() {
-  // An answer arriving after the step screen has gone must not reach this layer.
-  if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
 }
 
 bool GamePeopleLayer::init() {
@@ -170,9 +166,11 @@ Vec2 GamePeopleLayer::placeFor(LQ_Model* person, const char* mark, const Vec2& u
 
 void GamePeopleLayer::faceTouched(LQ_Model* model) {
   photoPeople_ = model;
-  askedPermission_ = true;
-  RuntimePermissionManager::getInstance()->requestPhotoPermission(
-      [this](int code, bool granted) { onPermissionGrantedResult(code, granted); });
+  // Weak: an answer that arrives after the step screen has gone (or while it is being left) is dropped.
+  WeakNode<GamePeopleLayer> self(this);
+  RuntimePermissionManager::getInstance()->requestPhotoPermission([self](int code, bool granted) {
+    if (GamePeopleLayer* layer = self.onStage()) layer->onPermissionGrantedResult(code, granted);
+  });
 }
 
 void GamePeopleLayer::onPermissionGrantedResult(int requestCode, bool granted) {

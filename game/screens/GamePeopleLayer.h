@@ -30,7 +30,6 @@ class GamePeopleLayer : public BaseStepLayer {
   // screen's own nodes. Null when there is no holder or the layer cannot be made.
   static GamePeopleLayer* addBehind(whisk::Node* holder);
   bool init() override;
-  ~GamePeopleLayer() override;
 
   // --- entrance and exit
   void onEnterTransitionDidFinish() override;
@@ -63,5 +62,4 @@ class GamePeopleLayer : public BaseStepLayer {
   LQ_Model* other_ = nullptr;  // a child, once a customer has come
   LQ_Model* photoPeople_ = nullptr;
   std::vector<std::string> happySounds_;
-  bool askedPermission_ = false;  // the permission bridge's answer call-back points at this layer
 };

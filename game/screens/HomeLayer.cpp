@@ -9,8 +9,8 @@
 #include "engine/director/Transition.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/scene2d/Sprite.h"
 #include "engine/scene/WeakNode.h"
+#include "engine/scene2d/Sprite.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -116,7 +116,7 @@ void HomeLayer::showGirl() {
   girl->setPosition(girlPlace_ + Vec2(200, 0));
   girl->setVisible(true);
   girl->runAction(Sequence::create(MoveBy::create(0.7f, {-200, 0}), DelayTime::create(0.5f),
-                                   CallFunc::create([this] { showLogo(); })));
+                                   CallFunc::create(whileOnStage(this, [this] { showLogo(); }))));
 }
 
 void HomeLayer::showLogo() {
@@ -134,21 +134,21 @@ void HomeLayer::showLogo() {
   logo->runAction(ScaleTo::create(1.0f, 1.0f));
   logo->runAction(EaseExponentialOut::create(MoveBy::create(1.0f, {-400, -150})));
   logo->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(1.0f, 720)),
-                                   CallFunc::create([this] { growPlayButton(); })));
+                                   CallFunc::create(whileOnStage(this, [this] { growPlayButton(); }))));
 }
 
 void HomeLayer::growPlayButton() {
   SoundPlayer::getInstance()->playEffect(kPlaySound);
   Node* play = studioLayer_->getNodeByName("btn_play");
   if (!play) return;
-  play->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f), CallFunc::create([this, play] {
+  play->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f), CallFunc::create(whileOnStage(this, [this, play] {
                                      if (Node* logo = studioLayer_->getNodeByName("logo")) {
                                        logo->runAction(RepeatForever::create(Sequence::create(
                                            MoveBy::create(0.9f, {0, 10}), MoveBy::create(0.9f, {0, -10}))));
                                      }
                                      play->runAction(RepeatForever::create(Sequence::create(
                                          RotateTo::create(1.0f, 10), RotateTo::create(1.0f, -10))));
-                                   })));
+                                   }))));
 }
 
 // --- buttons and decorations -----------------------------------------------------------------------
@@ -225,18 +225,18 @@ void HomeLayer::releaseBalloon(ui::Widget* balloon) {
   balloon->setOpacity(0);
   Vec2 place = balloon->getPosition();
   balloon->runAction(Sequence::create(
-      DelayTime::create(kBalloonAwaySeconds), CallFunc::create([balloon, place] {
+      DelayTime::create(kBalloonAwaySeconds), CallFunc::create(whileOnStage(balloon, [balloon, place] {
         balloon->setPosition(place + Vec2(0, -1300));
         balloon->setOpacity(255);
         balloon->runAction(sway());
-      }),
-      MoveTo::create(2.0f, place), CallFunc::create([balloon] {
+      })),
+      MoveTo::create(2.0f, place), CallFunc::create(whileOnStage(balloon, [balloon] {
         balloon->stopAllActions();
         balloon->setRotation(0);
         balloon->runAction(RepeatForever::create(Sequence::create(
             RotateBy::create(0.8f, -15), RotateBy::create(1.6f, 30), RotateBy::create(0.8f, -15))));
         balloon->setTouchEnabled(true);
-      })));
+      }))));
   riseSmallBalloons();
 }
 

@@ -5,6 +5,7 @@
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/LayerColor.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SceneFlow.h"
@@ -47,15 +48,15 @@ bool LoadingLayer::init() {
     sprite->setName("loading");
     sprite->setPosition(size.width / 2, size.height / 2);
     addChild(sprite);
-    sprite->runAction(Sequence::create(Animate::create(animation), CallFunc::create([this] { enCallBack(); })));
+    sprite->runAction(Sequence::create(Animate::create(animation), CallFunc::create(whileOnStage(this, [this] { enCallBack(); }))));
   } else {
     // Without its pictures the screen still leads on, after the animation's length.
     log("LoadingLayer: the loading animation is missing; going on without it");
     runAction(Sequence::create(DelayTime::create(kFrameSeconds * float(frameNames().size())),
-                               CallFunc::create([this] { enCallBack(); })));
+                               CallFunc::create(whileOnStage(this, [this] { enCallBack(); }))));
   }
   runAction(Sequence::create(DelayTime::create(kTuneDelay),
-                             CallFunc::create([] { SoundPlayer::getInstance()->playEffect(kTune); })));
+                             CallFunc::create(whileOnStage(this, [] { SoundPlayer::getInstance()->playEffect(kTune); }))));
   return true;
 }
 

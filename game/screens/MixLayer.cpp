@@ -9,8 +9,8 @@
 #include "engine/render/SpriteFrame.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
-#include "engine/ui/Widget.h"
 #include "engine/scene/WeakNode.h"
+#include "engine/ui/Widget.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
@@ -174,10 +174,10 @@ void MixLayer::bowlForward() {
   CocosHelper::reAddNode(studioLayer_->getNodeByName("bowlUp"), bowl);
   bowl->getParent()->reorderChild(bowl, 1);
   bowl->runAction(MoveTo::create(kForwardSeconds, {kForwardX, kForwardY}));
-  bowl->runAction(Sequence::create(ScaleTo::create(kForwardSeconds, kForwardScale), CallFunc::create([this] {
+  bowl->runAction(Sequence::create(ScaleTo::create(kForwardSeconds, kForwardScale), CallFunc::create(whileOnStage(this, [this] {
                                      if (particleLayer* cheer = particleLayer::create()) addChild(cheer);
                                      if (customers_) customers_->happyAnimal();
-                                   }),
+                                   })),
                                    DelayTime::create(kCheerSeconds), CallFunc::create(whileOnStage(this, [] {
                                      SceneFlow::replaceSlide(FoodData::getCakeType() == CUPCAKE_NORMAL
                                                                  ? "ChooseCup"

@@ -7,6 +7,7 @@
 #include "engine/effects/ParticleSystem.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/studio/Armature.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FoodData.h"
@@ -97,7 +98,7 @@ void SelectPage::walkChefIn(studio::Armature* chef) {
   chef->getAnimation()->play(kWalk, -1, 1);
   SoundPlayer::getInstance()->playEffect(kVoice);
   chef->stopAllActions();
-  chef->runAction(Sequence::create(MoveTo::create(kWalkSeconds, chefPlace_), CallFunc::create([this, chef] {
+  chef->runAction(Sequence::create(MoveTo::create(kWalkSeconds, chefPlace_), CallFunc::create(whileOnStage(this, [this, chef] {
                                      studio::ArmatureAnimation* animation = chef->getAnimation();
                                      animation->setMovementEventCallFunc(
                                          [this](studio::Armature* armature,
@@ -112,7 +113,7 @@ void SelectPage::walkChefIn(studio::Armature* chef) {
                                            setCardsTouchable(true);
                                          });
                                      animation->play(kGreeting, -1, 0);
-                                   })));
+                                   }))));
 }
 
 // --- the choice -------------------------------------------------------------------------------------

@@ -6,6 +6,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/WeakNode.h"
 #include "game/framework/components/MoveHideShade.h"
 #include "game/framework/components/TouchAccleRoteComponent.h"
 
@@ -96,9 +97,9 @@ void DragFall::onDragMove() {
     return;
   }
   whisk::RefPtr<DragFall> self(this);
-  whisk::FiniteTimeAction* pour = whisk::CallFunc::create([self] {
+  whisk::FiniteTimeAction* pour = whisk::CallFunc::create(whisk::whileOnStage(owner, [self] {
     if (self->getOwner()) self->pouring();
-  });
+  }));
   whisk::ActionInterval* pose = frameStatus_->createAction(moveToTargetTime_, fallingAnimation);
   owner->runAction(pose ? static_cast<whisk::Action*>(whisk::Sequence::create(pose, pour)) : pour);
 }
@@ -132,13 +133,13 @@ void DragFall::moveToTiltPose() {
 
   whisk::RefPtr<DragFall> self(this);
   whisk::RefPtr<TouchAccleRoteComponent> keptTilt(tilt);
-  auto* arrive = whisk::CallFunc::create([self, keptTilt] {
+  auto* arrive = whisk::CallFunc::create(whisk::whileOnStage(owner, [self, keptTilt] {
     if (!self->getOwner()) return;
     keptTilt->setEnabled(true);
     // A raw pointer: the tilt belongs to us, and its listeners go when we detach it.
     DragFall* fall = self.get();
     keptTilt->addListners(ACCLE_ROTE_END, [fall](LQComponent*, OperateListner* listener) { fall->onTiltEnd(listener); });
-  });
+  }));
   if (moves.empty()) {
     owner->runAction(arrive);
   } else {
@@ -152,9 +153,9 @@ void DragFall::onTiltEnd(OperateListner* listener) {
   whisk::Node* owner = getOwner();
   if (!owner) return;
   whisk::RefPtr<DragFall> self(this);
-  auto* pour = whisk::CallFunc::create([self] {
+  auto* pour = whisk::CallFunc::create(whisk::whileOnStage(owner, [self] {
     if (self->getOwner()) self->pouring();
-  });
+  }));
   if (whisk::ActionInterval* pourEnd = frameStatus_->createAction(kPourEndDuration, pourEndAnimation)) {
     auto* wobble = whisk::Spawn::create(
         whisk::Sequence::create(whisk::MoveBy::create(0.6f, {-30, 0}), whisk::MoveBy::create(0.6f, {40, 0})),

@@ -2,6 +2,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/director/Scheduler.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 
 DYN_IMPLEMENT_CLASS(TimerChangeComponent)
@@ -106,9 +107,9 @@ void TimerChangeComponent::changeUpdate(float) {
     frame->setOpacity(100);
     if (index_ == last) {
       frame->runAction(whisk::Sequence::create(whisk::FadeTo::create(kFadeDuration, 255),
-                                               whisk::CallFunc::create([self] {
+                                               whisk::CallFunc::create(whisk::whileOnStage(frame, [self] {
                                                  if (self->getOwner()) self->finish();
-                                               })));
+                                               }))));
     } else {
       frame->runAction(whisk::FadeTo::create(kFadeDuration, 255));
     }

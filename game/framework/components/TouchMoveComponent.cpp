@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/events/Touch.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/WeakNode.h"
 #include "game/framework/components/PolygonHelp.h"
 
 DYN_IMPLEMENT_CLASS(TouchMoveComponent)
@@ -177,9 +178,9 @@ void TouchMoveComponent::backToStart() {
   // The action holds the component, so a component dropped by its screen meanwhile is still valid here.
   whisk::RefPtr<TouchMoveComponent> self(this);
   auto* back = whisk::Sequence::create(whisk::EaseElasticOut::create(whisk::MoveTo::create(kBackDuration, *ornagnalPos_)),
-                                       whisk::CallFunc::create([self] {
+                                       whisk::CallFunc::create(whisk::whileOnStage(owner, [self] {
                                          if (self->getOwner()) self->finishBack();
-                                       }));
+                                       })));
   back->setTag(kBackActionTag);
   owner->runAction(back);
 }

@@ -5,6 +5,7 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/effects/ClippingNode.h"
+#include "engine/scene/WeakNode.h"
 
 namespace KDS {
 
@@ -59,7 +60,7 @@ void ShadeSprite::runReveal(whisk::Node* target, const Vec2& delta, float second
   target->stopActionByTag(kActionTag);
   moving_ = true;
   auto* reveal = whisk::Sequence::create(whisk::MoveBy::create(seconds, delta),
-                                         whisk::CallFunc::create([this] { endAction(); }));
+                                         whisk::CallFunc::create(whisk::whileOnStage(target, [this] { endAction(); })));
   reveal->setTag(kActionTag);
   target->runAction(reveal);
 }
