@@ -356,14 +356,18 @@ std::string EventDispatcher::getInputLockReasons() const {
 void EventDispatcher::turnAwayTouchEvent(EventTouch* event) {
   using Code = EventTouch::EventCode;
   const Code code = event->getEventCode();
-  if (code == Code::BEGAN) log("EventDispatcher: a touch was turned away: input locked (%s)", getInputLockReasons().c_str());
+  if (code == Code::BEGAN) {
+    log("EventDispatcher: a touch was turned away: input locked (%s)", getInputLockReasons().c_str());
+  }
   if (code != Code::ENDED && code != Code::CANCELLED) return;
   auto it = lists_.find("__touch_one_by_one");
   if (it == lists_.end()) return;
   for (auto* group : {&it->second.fixed, &it->second.sceneGraph}) {
     for (EventListener* base : *group) {
       auto& claimed = static_cast<EventListenerTouchOneByOne*>(base)->claimedTouches_;
-      for (Touch* touch : event->getTouches()) claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+      for (Touch* touch : event->getTouches()) {
+        claimed.erase(std::remove(claimed.begin(), claimed.end(), touch), claimed.end());
+      }
     }
   }
 }

@@ -1,5 +1,7 @@
 #include "game/framework/ActionHelper.h"
 
+#include <vector>
+
 #include "engine/actions/Actions.h"
 #include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
@@ -10,6 +12,29 @@
 using namespace whisk;
 
 namespace {
+// The helpers' own choreography.
+constexpr float kNodSeconds = 0.1f;        // showRote: a quick nod forward, then a slow lean back
+constexpr float kNodBackSeconds = 0.5f;
+constexpr float kNodDegrees = 15;
+constexpr float kRoteElasticPeriod = 0.8f;
+constexpr float kBezierLift = 80;          // showBezier: the arc's top above the target
+constexpr float kTitleBounce = 5;          // showTitle: a small bounce, twice, every few seconds
+constexpr float kTitleBounceSeconds = 0.1f;
+constexpr float kTitleIdleSeconds = 5.0f;
+constexpr float kTitleEnterSeconds = 0.75f;
+constexpr float kTitleLeaveSeconds = 0.6f;
+constexpr float kPromptLift = 10;          // createUpDownPrompt
+constexpr float kPromptSeconds = 0.35f;
+constexpr float kHintRestSeconds = 2.7f;   // the hint hand's rest between two showings
+constexpr float kHintArcLift = 160;        // runBezierMoveHideAction: the arc's top above the higher end
+constexpr int kRoteSwings = 2;             // createRoteAction
+// getScaleBtnAction: a press that wobbles out, each squash smaller and quicker than the last.
+struct Squash {
+  float seconds, scaleX, scaleY;
+};
+constexpr Squash kButtonSquashes[] = {{0.13f, 1.0f, 0.9f},  {0.11f, 0.92f, 1.0f}, {0.1f, 1.0f, 0.96f},
+                                      {0.09f, 0.98f, 1.0f}, {0.08f, 1.0f, 0.99f}, {0.07f, 0.99f, 1.0f}};
+
 // A call-back step of `node`'s that calls `f` when it is set and the node is still on stage: a screen
 // being left starts nothing from its helpers' call-backs (no move to a next screen during "start over").
 FiniteTimeAction* callIfSet(Node* node, ActionHelper::Done f) {
@@ -73,10 +98,11 @@ void ActionHelper::showRote(Node* node, Vec2 target, int dir, Done f, float dura
          Vec2 shift{(0.5f - anchor.x) * size.width * node->getScaleX(), (0.0f - anchor.y) * size.height * node->getScaleY()};
          node->setAnchorPoint({0.5f, 0.0f});
          node->setPosition(node->getPosition() + shift);
-         node->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(0.1f, -15)),
-                                          EaseExponentialIn::create(RotateBy::create(0.5f, 15)), callIfSet(node, f)));
+         node->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(kNodSeconds, -kNodDegrees)),
+                                          EaseExponentialIn::create(RotateBy::create(kNodBackSeconds, kNodDegrees)),
+                                          callIfSet(node, f)));
        },
-       duration, 0.8f);
+       duration, kRoteElasticPeriod);
 }
 
 void ActionHelper::showBezier(Node* node, Vec2 target, int dir, Done f, float duration) {
@@ -92,8 +118,9 @@ void ActionHelper::showBezier(Node* node, Vec2 target, int dir, Done f, float du
                                  : Vec2(visibleWidth + size.width * anchor.x, -size.height * (1 - anchor.y));
   }
   node->setPosition(start);
-  Vec2 control{(start.x + target.x) / 2, target.y + 80};
-  node->runAction(Sequence::create(BezierTo::create(duration, {control, control, target}), callIfSet(node, std::move(f))));
+  Vec2 control{(start.x + target.x) / 2, target.y + kBezierLift};
+  node->runAction(
+      Sequence::create(BezierTo::create(duration, {control, control, target}), callIfSet(node, std::move(f))));
 }
 
 void ActionHelper::hide(Node* node, int dir, Done f, bool remove, float duration) {
@@ -115,14 +142,17 @@ void ActionHelper::showTitle(Node* node, int dir) {
       node, node->getPosition(), dir,
       [node] {
         auto bounce = [] {
-          return Sequence::create(MoveBy::create(0.1f, {0, -5}), MoveBy::create(0.2f, {0, 10}),
-                                  MoveBy::create(0.2f, {0, -10}), MoveBy::create(0.1f, {0, 5}));
+          return Sequence::create(MoveBy::create(kTitleBounceSeconds, {0, -kTitleBounce}),
+                                  MoveBy::create(2 * kTitleBounceSeconds, {0, 2 * kTitleBounce}),
+                                  MoveBy::create(2 * kTitleBounceSeconds, {0, -2 * kTitleBounce}),
+                                  MoveBy::create(kTitleBounceSeconds, {0, kTitleBounce}));
         };
-        Action* idle = RepeatForever::create(Sequence::create(DelayTime::create(5.0f), bounce(), bounce()));
+        Action* idle =
+            RepeatForever::create(Sequence::create(DelayTime::create(kTitleIdleSeconds), bounce(), bounce()));
         idle->setTag(titleActionTag);
         node->runAction(idle);
       },
-      0.75f);
+      kTitleEnterSeconds);
   node->setVisible(true);
 
   // The first touch anywhere sends the title away; the touch itself goes on to whatever is below.
@@ -131,40 +161,43 @@ void ActionHelper::showTitle(Node* node, int dir) {
   listener->onTouchBegan = [node, listener](Touch*, Event*) {
     listener->setEnabled(false);
     node->stopAllActionsByTag(titleActionTag);
-    hide(node, kShowFromRight, nullptr, true, 0.6f);
+    hide(node, kShowFromRight, nullptr, true, kTitleLeaveSeconds);
     return false;
   };
   node->getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }
 
 Action* ActionHelper::createUpDownPrompt() {
-  return RepeatForever::create(Sequence::create(MoveBy::create(0.35f, {0, 10}), MoveBy::create(0.35f, {0, -10})));
+  return RepeatForever::create(Sequence::create(MoveBy::create(kPromptSeconds, {0, kPromptLift}),
+                                                MoveBy::create(kPromptSeconds, {0, -kPromptLift})));
 }
 
 void ActionHelper::runMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
   if (!node) return;
   node->runAction(RepeatForever::create(Sequence::create(Place::create(from), Show::create(),
                                                          MoveTo::create(duration, to), Hide::create(),
-                                                         DelayTime::create(2.7f))));
+                                                         DelayTime::create(kHintRestSeconds))));
 }
 
 void ActionHelper::runBezierMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
   if (!node) return;
   node->setVisible(true);
-  Vec2 control{(from.x + to.x) / 2, std::max(from.y, to.y) + 160};
+  Vec2 control{(from.x + to.x) / 2, std::max(from.y, to.y) + kHintArcLift};
   node->runAction(RepeatForever::create(Sequence::create(Place::create(from), FadeTo::create(0, 255),
                                                          BezierTo::create(duration, {control, control, to}),
-                                                         FadeTo::create(0, 0), DelayTime::create(2.7f))));
+                                                         FadeTo::create(0, 0), DelayTime::create(kHintRestSeconds))));
 }
 
 ActionInterval* ActionHelper::getScaleBtnAction() {
-  return Sequence::create(ScaleTo::create(0.13f, 1.0f, 0.9f), ScaleTo::create(0.11f, 0.92f, 1.0f),
-                          ScaleTo::create(0.1f, 1.0f, 0.96f), ScaleTo::create(0.09f, 0.98f, 1.0f),
-                          ScaleTo::create(0.08f, 1.0f, 0.99f), ScaleTo::create(0.07f, 0.99f, 1.0f));
+  std::vector<FiniteTimeAction*> steps;
+  for (const Squash& squash : kButtonSquashes) {
+    steps.push_back(ScaleTo::create(squash.seconds, squash.scaleX, squash.scaleY));
+  }
+  return Sequence::create(steps);
 }
 
 ActionInterval* ActionHelper::createRoteAction(float angle, float duration) {
   return Repeat::create(Sequence::create(RotateTo::create(duration, angle), RotateTo::create(duration * 2, -angle),
                                          RotateTo::create(duration, 0)),
-                        2);
+                        kRoteSwings);
 }

@@ -15,6 +15,19 @@
 
 using namespace whisk;
 
+namespace {
+// "btn_next" pulses for as long as the screen is up: a rest, a swell, a settle; its light turns.
+constexpr float kNextRestSeconds = 2.0f;
+constexpr float kNextSwellSeconds = 0.65f;
+constexpr float kNextSwellScale = 1.1f;
+constexpr float kNextSettleSeconds = 0.5f;
+constexpr float kNextLightDegreesPerSecond = 90;
+// The high-resolution backgrounds are for frames whose longer side has at least this many pixels.
+constexpr float kHighResolutionFrame = 2048;
+constexpr float kHighResolutionScale = 0.5f;  // they are drawn at twice the size
+constexpr int kFingerZOrder = 300;  // the hint hand is above everything of the screen
+}  // namespace
+
 std::function<bool()> BaseStepLayer::keyBack;
 
 std::unordered_map<std::string, BaseStepLayer::ButtonHandler>& BaseStepLayer::clickBtns() {
@@ -42,7 +55,7 @@ bool BaseStepLayer::init() {
   // The screen makes its studio layer next and takes its "finger"; until then a hidden hand waits.
   if (Sprite* hand = Sprite::create("hand.png")) {
     hand->setVisible(false);
-    addChild(hand, 300);
+    addChild(hand, kFingerZOrder);
     finger_ = hand;
   }
   return true;
@@ -68,7 +81,7 @@ void BaseStepLayer::stopPrompt() {
 
 void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suffix) {
   Size frame = Director::getInstance()->getFrameSize();
-  if (std::max(frame.width, frame.height) < 2048 || !studioLayer_) return;
+  if (std::max(frame.width, frame.height) < kHighResolutionFrame || !studioLayer_) return;
   auto* node = dynamic_cast<Sprite*>(studioLayer_->getNodeByName(name));
   if (!node || !node->getTexture()) return;
   std::string path = node->getTexture()->path();
@@ -77,7 +90,7 @@ void BaseStepLayer::changeHDPic(const std::string& name, const std::string& suff
   std::string highResolution = path.substr(0, dot) + suffix + path.substr(dot);
   if (!FileUtils::getInstance().isFileExist(highResolution)) return;
   if (Sprite* sharp = Sprite::create(highResolution)) {
-    sharp->setScale(0.5f);
+    sharp->setScale(kHighResolutionScale);
     Size size = node->getContentSize();
     sharp->setPosition(size.width / 2, size.height / 2);
     node->addChild(sharp);
@@ -98,8 +111,8 @@ void BaseStepLayer::onExitTransitionDidStart() {
 void BaseStepLayer::onExit() {
   inputLocks_.clear();
   // A screen under another is quiet: its actions are paused, so is its loop.
-  if (loopSoundId_ != -1 &&
-      AudioEngine::getInstance().getEffectState(static_cast<unsigned>(loopSoundId_)) == AudioEngine::EffectState::playing) {
+  const auto loop = static_cast<unsigned>(loopSoundId_);
+  if (loopSoundId_ != -1 && AudioEngine::getInstance().getEffectState(loop) == AudioEngine::EffectState::playing) {
     SoundPlayer::getInstance()->pauseMusic(loopSoundId_);
     loopPaused_ = true;
     log("step screen: its loop sound %d pauses while the screen is off stage", loopSoundId_);
@@ -134,14 +147,15 @@ void BaseStepLayer::onEnterTransitionDidFinish() {
   if (!studioLayer_) return;
   if (Node* light = studioLayer_->getNodeByName("btn_next_light")) {
     light->stopAllActions();
-    light->runAction(RepeatForever::create(RotateBy::create(1.0f, 90)));
+    light->runAction(RepeatForever::create(RotateBy::create(1.0f, kNextLightDegreesPerSecond)));
   }
   if (Node* next = studioLayer_->getNodeByName("btn_next")) {
     next->stopAllActions();
     next->setRotation(0);
     next->setScale(1.0f);
     next->runAction(RepeatForever::create(Sequence::create(
-        DelayTime::create(2.0f), EaseExponentialOut::create(ScaleTo::create(0.65f, 1.1f)),
-        EaseExponentialOut::create(ScaleTo::create(0.5f, 1.0f)))));
+        DelayTime::create(kNextRestSeconds),
+        EaseExponentialOut::create(ScaleTo::create(kNextSwellSeconds, kNextSwellScale)),
+        EaseExponentialOut::create(ScaleTo::create(kNextSettleSeconds, 1.0f)))));
   }
 }

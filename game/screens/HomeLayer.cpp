@@ -33,14 +33,57 @@ const char* const kRateUsDialog = "RateUsDialog.csb";
 const char* const kLogoSound = "sound/award stick_in.mp3";
 const char* const kPlaySound = "sound/general/ingredients_fly_in.mp3";
 constexpr float kMoreGameBottom = 100;
+
+// The entrance: the chef steps in from the right, the title spins in from the upper right, and the
+// play button grows; then the title bobs and the button rocks for as long as the screen is up.
+const Vec2 kGirlStepIn{200, 0};
+constexpr float kGirlStepSeconds = 0.7f;
+constexpr float kGirlRestSeconds = 0.5f;
+const Vec2 kLogoFlyIn{400, 150};
+constexpr float kLogoStartScale = 0.4f;
+constexpr float kLogoFlySeconds = 1.0f;
+constexpr float kLogoSpinDegrees = 720;
+constexpr float kPlayGrowSeconds = 0.5f;
+constexpr float kLogoBob = 10;  // units up and down
+constexpr float kLogoBobSeconds = 0.9f;
+constexpr float kPlayRockDegrees = 10;
+constexpr float kPlayRockSeconds = 1.0f;
+
+// The decorations that answer a tap.
+constexpr float kRockDegrees = 10;  // a tapped "rote" decoration rocks
+constexpr float kRockSeconds = 0.18f;
+constexpr float kSquashSeconds = 0.15f;  // the flower and its button squash: a quarter, half, quarter
+constexpr float kSquashTall = 1.05f, kSquashFlat = 0.95f;
 constexpr float kButterflySpeed = 300;  // units per second
 constexpr int kButterflyLegs = 6;
+constexpr float kButterflyTakeOff = 100;  // straight up first, in a third of a second
+constexpr float kButterflyClimb = 150;    // each leg ends this much higher, plus up to kButterflyWander
+constexpr long kButterflyWander = 80;
+constexpr float kFlapSeconds = 0.15f;
+constexpr float kSwayPauseSeconds = 0.1f;  // a balloon on a string sways a few degrees either way
+constexpr float kSwaySeconds = 0.5f;
+constexpr float kSwayDegrees = 10;
+constexpr int kSwaySwings = 20;
+constexpr float kBalloonDrop = 1300;  // a released balloon comes back up from below the screen
+constexpr float kBalloonReturnSeconds = 2.0f;
+constexpr float kBalloonRockDegrees = 15;
+constexpr float kBalloonRockSeconds = 0.8f;
+constexpr float kSmallBalloonRise = 800;  // the small ones drift up and away, fanning out
+constexpr float kSmallBalloonFan = 300;
+constexpr float kSmallBalloonSeconds = 4.0f;
+
+// Leaving: the door opens (two frames), then the people screen fades in.
+constexpr float kDoorFrameSeconds = 0.5f;
+constexpr float kDoorRestSeconds = 0.5f;
+constexpr float kLeaveFadeSeconds = 0.8f;
 
 // Sways a few degrees either way, as a balloon on a string does.
 Action* sway() {
   return RepeatForever::create(Sequence::create(
-      DelayTime::create(0.1f),
-      Repeat::create(Sequence::create(RotateBy::create(0.5f, 10), RotateBy::create(0.5f, -10)), 20)));
+      DelayTime::create(kSwayPauseSeconds),
+      Repeat::create(Sequence::create(RotateBy::create(kSwaySeconds, kSwayDegrees),
+                                      RotateBy::create(kSwaySeconds, -kSwayDegrees)),
+                     kSwaySwings)));
 }
 
 SpriteFrame* frameOfFile(const std::string& path) {
@@ -113,9 +156,10 @@ void HomeLayer::showGirl() {
     return;
   }
   girl->stopAllActions();
-  girl->setPosition(girlPlace_ + Vec2(200, 0));
+  girl->setPosition(girlPlace_ + kGirlStepIn);
   girl->setVisible(true);
-  girl->runAction(Sequence::create(MoveBy::create(0.7f, {-200, 0}), DelayTime::create(0.5f),
+  girl->runAction(Sequence::create(MoveBy::create(kGirlStepSeconds, Vec2() - kGirlStepIn),
+                                   DelayTime::create(kGirlRestSeconds),
                                    CallFunc::create(whileOnStage(this, [this] { showLogo(); }))));
 }
 
@@ -127,13 +171,13 @@ void HomeLayer::showLogo() {
   }
   logo->stopAllActions();
   logo->setVisible(true);
-  logo->setScale(0.4f);
+  logo->setScale(kLogoStartScale);
   logo->setRotation(0);
-  logo->setPosition(logoPlace_ + Vec2(400, 150));
+  logo->setPosition(logoPlace_ + kLogoFlyIn);
   SoundPlayer::getInstance()->playEffect(kLogoSound);
-  logo->runAction(ScaleTo::create(1.0f, 1.0f));
-  logo->runAction(EaseExponentialOut::create(MoveBy::create(1.0f, {-400, -150})));
-  logo->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(1.0f, 720)),
+  logo->runAction(ScaleTo::create(kLogoFlySeconds, 1.0f));
+  logo->runAction(EaseExponentialOut::create(MoveBy::create(kLogoFlySeconds, Vec2() - kLogoFlyIn)));
+  logo->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(kLogoFlySeconds, kLogoSpinDegrees)),
                                    CallFunc::create(whileOnStage(this, [this] { growPlayButton(); }))));
 }
 
@@ -141,14 +185,16 @@ void HomeLayer::growPlayButton() {
   SoundPlayer::getInstance()->playEffect(kPlaySound);
   Node* play = studioLayer_->getNodeByName("btn_play");
   if (!play) return;
-  play->runAction(Sequence::create(ScaleTo::create(0.5f, 1.0f), CallFunc::create(whileOnStage(this, [this, play] {
-                                     if (Node* logo = studioLayer_->getNodeByName("logo")) {
-                                       logo->runAction(RepeatForever::create(Sequence::create(
-                                           MoveBy::create(0.9f, {0, 10}), MoveBy::create(0.9f, {0, -10}))));
-                                     }
-                                     play->runAction(RepeatForever::create(Sequence::create(
-                                         RotateTo::create(1.0f, 10), RotateTo::create(1.0f, -10))));
-                                   }))));
+  // Once it has grown, the title bobs and the button rocks for as long as the screen is up.
+  auto idle = CallFunc::create(whileOnStage(this, [this, play] {
+    if (Node* logo = studioLayer_->getNodeByName("logo")) {
+      logo->runAction(RepeatForever::create(Sequence::create(MoveBy::create(kLogoBobSeconds, {0, kLogoBob}),
+                                                             MoveBy::create(kLogoBobSeconds, {0, -kLogoBob}))));
+    }
+    play->runAction(RepeatForever::create(Sequence::create(RotateTo::create(kPlayRockSeconds, kPlayRockDegrees),
+                                                           RotateTo::create(kPlayRockSeconds, -kPlayRockDegrees))));
+  }));
+  play->runAction(Sequence::create(ScaleTo::create(kPlayGrowSeconds, 1.0f), idle));
 }
 
 // --- buttons and decorations -----------------------------------------------------------------------
@@ -168,7 +214,7 @@ void HomeLayer::touchEnd(ui::Widget* widget) {
     scene->addChild(dialog);
   } else if (name.find("rote") != std::string::npos) {
     widget->stopAllActions();
-    widget->runAction(ActionHelper::createRoteAction(10, 0.18f));
+    widget->runAction(ActionHelper::createRoteAction(kRockDegrees, kRockSeconds));
   } else if (name == "showButterfly") {
     flyButterfly(widget);
   } else if (name == "balloon") {
@@ -179,8 +225,9 @@ void HomeLayer::touchEnd(ui::Widget* widget) {
 void HomeLayer::flyButterfly(Node* tapped) {
   SoundPlayer::getInstance()->playEffect(StudioLayer::generalBtnSound);
   auto squash = [] {
-    return Sequence::create(ScaleTo::create(0.15f, 1.0f, 1.05f), ScaleTo::create(0.3f, 1.0f, 0.95f),
-                            ScaleTo::create(0.15f, 1.0f, 1.0f));
+    return Sequence::create(ScaleTo::create(kSquashSeconds, 1.0f, kSquashTall),
+                            ScaleTo::create(2 * kSquashSeconds, 1.0f, kSquashFlat),
+                            ScaleTo::create(kSquashSeconds, 1.0f, 1.0f));
   };
   tapped->stopAllActions();
   tapped->runAction(squash());
@@ -199,12 +246,12 @@ void HomeLayer::flyButterfly(Node* tapped) {
   butterfly->setPosition(perch->getPosition());
   perch->getParent()->addChild(butterfly, perch->getLocalZOrder());
 
-  std::vector<FiniteTimeAction*> path{MoveBy::create(1.0f / 3.0f, {0, 100})};
-  Vec2 point = perch->getPosition() + Vec2(0, 100);
+  std::vector<FiniteTimeAction*> path{MoveBy::create(kButterflyTakeOff / kButterflySpeed, {0, kButterflyTakeOff})};
+  Vec2 point = perch->getPosition() + Vec2(0, kButterflyTakeOff);
   float width = getContentSize().width;
   for (int leg = 0; leg < kButterflyLegs; ++leg) {
     Vec2 next(static_cast<float>(lrand48() % std::max(1L, static_cast<long>(width))),
-              point.y + 150 + static_cast<float>(lrand48() % 80));
+              point.y + kButterflyClimb + static_cast<float>(lrand48() % kButterflyWander));
     path.push_back(MoveTo::create(next.distance(point) / kButterflySpeed, next));
     point = next;
   }
@@ -214,7 +261,7 @@ void HomeLayer::flyButterfly(Node* tapped) {
     if (auto* sprite = dynamic_cast<Sprite*>(node)) sprite->setFlippedX(after.x < before.x);
   });
   butterfly->runAction(Sequence::create(flight, RemoveSelf::create()));
-  Animation* flap = Animation::createWithSpriteFrames({butterfly->getSpriteFrame(), open}, 0.15f);
+  Animation* flap = Animation::createWithSpriteFrames({butterfly->getSpriteFrame(), open}, kFlapSeconds);
   butterfly->runAction(RepeatForever::create(Animate::create(flap)));
 }
 
@@ -226,22 +273,25 @@ void HomeLayer::releaseBalloon(ui::Widget* balloon) {
   Vec2 place = balloon->getPosition();
   balloon->runAction(Sequence::create(
       DelayTime::create(kBalloonAwaySeconds), CallFunc::create(whileOnStage(balloon, [balloon, place] {
-        balloon->setPosition(place + Vec2(0, -1300));
+        balloon->setPosition(place - Vec2(0, kBalloonDrop));
         balloon->setOpacity(255);
         balloon->runAction(sway());
       })),
-      MoveTo::create(2.0f, place), CallFunc::create(whileOnStage(balloon, [balloon] {
+      MoveTo::create(kBalloonReturnSeconds, place), CallFunc::create(whileOnStage(balloon, [balloon] {
         balloon->stopAllActions();
         balloon->setRotation(0);
         balloon->runAction(RepeatForever::create(Sequence::create(
-            RotateBy::create(0.8f, -15), RotateBy::create(1.6f, 30), RotateBy::create(0.8f, -15))));
+            RotateBy::create(kBalloonRockSeconds, -kBalloonRockDegrees),
+            RotateBy::create(2 * kBalloonRockSeconds, 2 * kBalloonRockDegrees),
+            RotateBy::create(kBalloonRockSeconds, -kBalloonRockDegrees))));
         balloon->setTouchEnabled(true);
       }))));
   riseSmallBalloons();
 }
 
 void HomeLayer::riseSmallBalloons() {
-  const Vec2 rises[] = {{300, 800}, {0, 800}, {-300, 800}};
+  const Vec2 rises[] = {
+      {kSmallBalloonFan, kSmallBalloonRise}, {0, kSmallBalloonRise}, {-kSmallBalloonFan, kSmallBalloonRise}};
   for (int i = 0; i < 3; ++i) {
     auto* source = dynamic_cast<Sprite*>(studioLayer_->getNodeByName(formatString("balloon%d", i)));
     if (!source || !source->getSpriteFrame()) continue;
@@ -251,7 +301,7 @@ void HomeLayer::riseSmallBalloons() {
     rising->setScale(source->getScaleX(), source->getScaleY());
     addChild(rising, kRisingBalloonZOrder);
     rising->runAction(sway());
-    rising->runAction(Sequence::create(MoveBy::create(4.0f, rises[i]), RemoveSelf::create()));
+    rising->runAction(Sequence::create(MoveBy::create(kSmallBalloonSeconds, rises[i]), RemoveSelf::create()));
   }
 }
 
@@ -270,13 +320,14 @@ void HomeLayer::playClick() {
   Node* door = studioLayer_->getNodeByName("door");
   SpriteFrame* closed = frameOfFile("PNG/Home page/door0.png");
   SpriteFrame* open = frameOfFile("PNG/Home page/door1.png");
-  auto leave = CallFunc::create(whileOnStage(this, [] { SceneFlow::replaceFade("ChoosePeople", 0.8f); }));
+  auto leave = CallFunc::create(whileOnStage(this, [] { SceneFlow::replaceFade("ChoosePeople", kLeaveFadeSeconds); }));
   if (!door || !closed || !open) {
-    runAction(Sequence::create(DelayTime::create(0.5f), leave));
+    runAction(Sequence::create(DelayTime::create(kDoorRestSeconds), leave));
     return;
   }
-  door->runAction(Sequence::create(Animate::create(Animation::createWithSpriteFrames({closed, open}, 0.5f)),
-                                   Hide::create(), DelayTime::create(0.5f), leave));
+  Animation* opening = Animation::createWithSpriteFrames({closed, open}, kDoorFrameSeconds);
+  door->runAction(
+      Sequence::create(Animate::create(opening), Hide::create(), DelayTime::create(kDoorRestSeconds), leave));
 }
 
 void HomeLayer::showAdsCallBack() {
