@@ -135,7 +135,9 @@ void BaseStepLayer::onEnter() {
 void BaseStepLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
   TextureCache::getInstance().removeUnusedTextures();
-  KeyBackEvent::getInstance()->addBackEvent([this] { return onBack(); }, this);
+  // While the screen holds an input lock (a pour, a flight, a choice on its way) the back key is taken
+  // and ignored, as touches are: a question opened then could not be answered until the lock ends.
+  KeyBackEvent::getInstance()->addBackEvent([this] { return inputLocks_.empty() ? onBack() : true; }, this);
   if (studioLayer_ && !studioLayer_->clickCallback) {
     studioLayer_->clickCallback = [this](ui::Widget* widget) {
       auto& registry = clickBtns();

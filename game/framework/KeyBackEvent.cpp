@@ -3,6 +3,7 @@
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/WeakNode.h"
 
 using namespace whisk;
 
@@ -45,8 +46,10 @@ void KeyBackEvent::ensureKeyboardListener() {
 void KeyBackEvent::addBackEvent(std::function<bool()> handler, Node* node) {
   if (!handler || !node) return;
   ensureKeyboardListener();
-  auto* listener = EventListenerCustom::create(kBackEvent, [handler = std::move(handler)](EventCustom*) {
-    if (!onBackFalag) onBackFalag = handler();
+  // Only a node on stage answers: a screen on its way out (sliding or fading away) hears no back key.
+  WeakNode<> weak(node);
+  auto* listener = EventListenerCustom::create(kBackEvent, [weak, handler = std::move(handler)](EventCustom*) {
+    if (!onBackFalag && weak.onStage()) onBackFalag = handler();
   });
   dispatcher()->addEventListenerWithSceneGraphPriority(listener, node);
 }

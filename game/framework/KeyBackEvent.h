@@ -1,6 +1,6 @@
 // KeyBackEvent: routes the device back key to the top-most screen or dialog. Handlers register with a
 // node's scene-graph priority, so the node drawn on top is asked first; the first that answers true
-// consumes the press.
+// consumes the press. A handler whose node is not on stage (its screen is being left) is not asked.
 #pragma once
 
 #include <functional>

@@ -225,5 +225,23 @@ TEST_F(StepLayerTest, AScreenLeftMidLockGivesTouchBack) {
   EXPECT_FALSE(events->isTouchLocked());
 }
 
+TEST_F(StepLayerTest, TheBackKeyWaitsForTheScreensLocksAndIsNotHeardOnTheWayOut) {
+  int asked = 0;
+  BaseStepLayer::keyBack = [&] { return ++asked, true; };
+  FixtureScreen* screen = showScreen(false);
+  screen->lockInput("pour");
+  pressBack();
+  EXPECT_EQ(asked, 0) << "a question opened mid-pour could not be answered";
+  screen->unlockInput("pour");
+  pressBack();
+  EXPECT_EQ(asked, 1);
+
+  Director::getInstance()->replaceScene(TransitionSlideInR::create(0.8f, Scene::create()));
+  runFrames(1);
+  pressBack();
+  EXPECT_EQ(asked, 1) << "a screen sliding away hears no back key";
+  BaseStepLayer::keyBack = nullptr;
+}
+
 }  // namespace
 }  // namespace frosting::test
