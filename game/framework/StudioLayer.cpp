@@ -107,7 +107,8 @@ void StudioLayer::playAction(const std::string& name, std::function<void()> done
       timeline->clearLastFrameCallFunc();
       std::function<void()> callback = std::move(actionEndCallback_);
       actionEndCallback_ = nullptr;
-      if (callback) callback();
+      // As every call-back of a screen: nothing starts from a layer on its way out.
+      if (callback && isOnStage()) callback();
     });
   }
   action_->play(name, loop);
