@@ -125,7 +125,7 @@ TEST_F(WeakNodeTest, ASceneIsOffStageTheMomentAChangeAwayFromItIsAskedFor) {
   EXPECT_EQ(weak.onStage(), stage.item);
   runFrames(1);  // both fall in this frame; the change itself takes effect after the frame's updates
   EXPECT_EQ(movesFired, 0) << "the scene was being left from the moment the change was asked for";
-  EXPECT_FALSE(stage.item->isRunning());
+  EXPECT_EQ(weak.get(), nullptr) << "and has gone with the change";
 }
 
 TEST_F(WeakNodeTest, ACallBackForAGoneNodeIsSkippedAndTimersGetTheirArguments) {
