@@ -68,4 +68,19 @@ TEST_F(RuntimePermissionManagerTest, WithoutAHostNothingIsAskedOrAnswered) {
   EXPECT_TRUE(answers.empty());
 }
 
+TEST_F(RuntimePermissionManagerTest, APhotoRequestWhileOneWaitsAsksNothingAndTheLatestAskerHearsTheAnswer) {
+  bridges_test::FakeHostServices host;
+  std::vector<std::string> heard;
+  EXPECT_TRUE(permissions->requestPhotoPermission([&](int, bool) { heard.push_back("first tap"); }));
+  EXPECT_FALSE(permissions->requestPhotoPermission([&](int, bool) { heard.push_back("second tap"); }));
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"permissions 1 8388612"})) << "one tap, one request";
+  EXPECT_TRUE(loggedContaining("the photo permission is already being asked for"));
+  host.permissionAnswer(1, true);
+  EXPECT_EQ(heard, (std::vector<std::string>{"second tap"}));
+
+  // Answered: the next tap asks again.
+  EXPECT_TRUE(permissions->requestPhotoPermission([&](int, bool) { heard.push_back("third tap"); }));
+  EXPECT_EQ(host.calls.size(), 2u);
+}
+
 }  // namespace
