@@ -54,7 +54,7 @@ void Director::requestScene(Scene* next, const char* op) {
   // through whileOnStage that falls later in this very frame (a step's own delayed move) stays quiet.
   Scene* onStage = runningScene_.get();
   if (auto* transition = dynamic_cast<TransitionScene*>(onStage)) onStage = transition->getInScene();
-  if (onStage && onStage != realScene(next)) onStage->markLeavingStage();
+  if (onStage) onStage->markLeavingStage(onStage != realScene(next));
   // A scene asked for earlier in this frame that never ran is simply dropped.
   nextScene_ = next;
   nextOp_ = op;

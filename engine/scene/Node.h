@@ -169,8 +169,9 @@ class Node : public Ref {
   // delayed call-back makes through WeakNode::onStage / whileOnStage (engine/scene/WeakNode.h).
   bool isOnStage() const;
   // Marks the node as on its way out, as the start of its exit transition does, without calling any
-  // hook: the director marks the scene on stage the moment a change away from it is asked for.
-  void markLeavingStage() { exitStarted_ = true; }
+  // hook: the director marks the scene on stage the moment a change away from it is asked for, and
+  // clears the mark when a later request in the same frame keeps it on stage after all.
+  void markLeavingStage(bool leaving = true) { exitStarted_ = leaving; }
   // The lifeline weak handles share; made on first use, cleared when the node is destroyed.
   const std::shared_ptr<NodeLifeline>& lifeline();
 

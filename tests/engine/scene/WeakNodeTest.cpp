@@ -128,6 +128,20 @@ TEST_F(WeakNodeTest, ASceneIsOffStageTheMomentAChangeAwayFromItIsAskedFor) {
   EXPECT_EQ(weak.get(), nullptr) << "and has gone with the change";
 }
 
+TEST_F(WeakNodeTest, ASceneAskedToLeaveAndThenToStayInTheSameFrameStaysOnStage) {
+  Stage stage;
+  runFrames(1);
+  RefPtr<Scene> keep(stage.scene);
+  WeakNode<> weak(stage.item);
+  Director::getInstance()->pushScene(Scene::create());
+  EXPECT_EQ(weak.onStage(), nullptr);
+  Director::getInstance()->popScene();  // the push never ran
+  EXPECT_EQ(weak.onStage(), stage.item);
+  runFrames(1);
+  EXPECT_EQ(weak.onStage(), stage.item) << "its call-backs still run";
+  EXPECT_EQ(Director::getInstance()->getRunningScene(), stage.scene);
+}
+
 TEST_F(WeakNodeTest, ACallBackForAGoneNodeIsSkippedAndTimersGetTheirArguments) {
   std::vector<float> ticks;
   std::function<void()> plain;
