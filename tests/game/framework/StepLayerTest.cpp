@@ -205,24 +205,24 @@ TEST_F(StepLayerTest, ADialogAnswersWithTheButtonThePlayerPressed) {
 TEST_F(StepLayerTest, AScreenLeftMidLockGivesTouchBack) {
   FixtureScreen* screen = showScreen(false);
   runSeconds(0.8f);
-  EventDispatcher* events = Director::getInstance()->getEventDispatcher();
+  EventDispatcher* dispatcher = Director::getInstance()->getEventDispatcher();
   screen->lockInput("pour");
   screen->lockInput("pour");  // one lock per reason
   screen->lockInput("hat");
-  EXPECT_EQ(events->getInputLockCount(), 2u);
+  EXPECT_EQ(dispatcher->getInputLockCount(), 2u);
   tap(node(screen, "btn_bell"));
   EXPECT_TRUE(screen->reached.empty()) << "touch is off while the screen holds a lock";
 
   screen->unlockInput("pour");
-  EXPECT_TRUE(events->isTouchLocked()) << "the hat still holds";
+  EXPECT_TRUE(dispatcher->isTouchLocked()) << "the hat still holds";
   EXPECT_FALSE(screen->holdsInputLock("pour"));
 
   // Left in the middle of the hat's flight: the next screen must not be deaf.
   Director::getInstance()->replaceScene(TransitionSlideInR::create(0.8f, Scene::create()));
   runFrames(1);
-  EXPECT_EQ(events->getInputLockReasons(), "transition") << "the screen's lock went with its exit transition's start";
+  EXPECT_EQ(dispatcher->getInputLockReasons(), "transition") << "the screen's lock went with its exit transition's start";
   runSeconds(1.0f);
-  EXPECT_FALSE(events->isTouchLocked());
+  EXPECT_FALSE(dispatcher->isTouchLocked());
 }
 
 TEST_F(StepLayerTest, TheBackKeyWaitsForTheScreensLocksAndIsNotHeardOnTheWayOut) {
