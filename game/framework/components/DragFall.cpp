@@ -96,6 +96,8 @@ void DragFall::onDragMove() {
     moveToTiltPose();
     return;
   }
+  // A component is no node: its call-backs keep the component itself (it is small and owns no screen)
+  // and are bound to its owner's stage, so a container on its way out pours nothing.
   whisk::RefPtr<DragFall> self(this);
   whisk::FiniteTimeAction* pour = whisk::CallFunc::create(whisk::whileOnStage(owner, [self] {
     if (self->getOwner()) self->pouring();
