@@ -259,17 +259,22 @@ void ChoosePeople::showHat() {
   dress->runAction(ScaleTo::create(kFlySeconds, 1));
   const Vec2 plainScale(plain->getScaleX(), plain->getScaleY());
   chef->setScale(0);
-  dress->runAction(Sequence::create(
-      BezierTo::create(kFlySeconds, {control, control, end}), CallFunc::create(whileOnStage(this, [this, dress, plain, chef, plainScale] {
-        addSparkles(dress->getPosition());
-        SoundPlayer::getInstance()->playEffect(kSuccessSound);
-        chef->setScale(plainScale.x, plainScale.y);
-        dress->removeFromParent();
-        plain->removeFromParent();
-        chosen_ = chef;
-        if (studio::Bone* hat = chef->getBone("hat")) hat->changeDisplayWithIndex(-1);
-        ActionHelper::delayFunc(kFlySeconds, this, [this] { flyHat(); });
-      }))));
+  auto landed = CallFunc::create(whileOnStage(this, [this, dress, plain, chef, plainScale] {
+    dressLanded(dress, plain, chef, plainScale);
+  }));
+  dress->runAction(Sequence::create(BezierTo::create(kFlySeconds, {control, control, end}), landed));
+}
+
+// The dress is on: the chef form takes the plain child's place, and the hat follows a moment later.
+void ChoosePeople::dressLanded(Sprite* dress, LQ_Model* plain, LQ_Model* chef, const Vec2& plainScale) {
+  addSparkles(dress->getPosition());
+  SoundPlayer::getInstance()->playEffect(kSuccessSound);
+  chef->setScale(plainScale.x, plainScale.y);
+  dress->removeFromParent();
+  plain->removeFromParent();
+  chosen_ = chef;
+  if (studio::Bone* hat = chef->getBone("hat")) hat->changeDisplayWithIndex(-1);
+  ActionHelper::delayFunc(kFlySeconds, this, [this] { flyHat(); });
 }
 
 void ChoosePeople::flyHat() {

@@ -10,6 +10,10 @@
 #include "engine/math/Vec2.h"
 #include "game/framework/BaseStepLayer.h"
 
+namespace whisk {
+class Sprite;
+}  // namespace whisk
+
 class LQ_Model;
 class SSCMoreGameButton;
 
@@ -51,6 +55,7 @@ class ChoosePeople : public BaseStepLayer {
   void enablePeople(bool enabled);
   void setFaceTouchEnabled(bool enabled);
   void bindTouch(LQ_Model* model);
+  void dressLanded(whisk::Sprite* dress, LQ_Model* plain, LQ_Model* chef, const whisk::Vec2& plainScale);
   void flyHat();
   void addSparkles(const whisk::Vec2& point);
 
