@@ -7,13 +7,13 @@ packages=(
   build-essential cmake ninja-build pkg-config clang libclang-rt-14-dev
   # engine and hosts
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
-  libpugixml-dev nlohmann-json3-dev rapidjson-dev zlib1g-dev
+  libjpeg62-turbo-dev libv4l-dev libpugixml-dev nlohmann-json3-dev rapidjson-dev zlib1g-dev
   # the engine tests' font
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
   # asset pipeline
-  librsvg2-bin flite sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
+  librsvg2-bin libjpeg-turbo-progs flite sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
   # the voice lines' listening test (tests/tools/sound/test_listening.py)
   pocketsphinx pocketsphinx-en-us
   python3

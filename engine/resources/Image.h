@@ -1,12 +1,13 @@
-// Image: a picture in memory as RGBA8888 pixels, top row first, with PNG load and save.
+// Image: a picture in memory as RGBA8888 pixels, top row first, with PNG and JPEG load and PNG save.
 //
 // A plain value type (copyable, movable), not a Ref: it is a short-lived buffer between a file and
 // a texture, or between a render target and a file, and nothing in the scene graph holds one.
 // Every PNG flavour (palette, grey, grey + alpha, RGB, 16-bit, interlaced, with or without
-// transparency) is converted to straight RGBA8888 on load.
-// Depends on: libpng, engine/resources/FileUtils.h (names are found through the search paths and
+// transparency) is converted to straight RGBA8888 on load; a JPEG is turned upright by its EXIF
+// orientation (ImageJpeg.h).
+// Depends on: libpng, libjpeg, engine/resources/FileUtils.h (names are found through the search paths and
 // saves go through its atomic writer), engine/math/Color.h.
-// Does not: read other formats (JPEG, WebP), keep compressed data, or talk to the GPU.
+// Does not: read other formats (WebP, GIF), keep compressed data, or talk to the GPU.
 #pragma once
 
 #include <cstddef>

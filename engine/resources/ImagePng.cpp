@@ -13,6 +13,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
+#include "engine/resources/ImageJpeg.h"
 
 namespace whisk {
 namespace {
@@ -158,6 +159,17 @@ bool Image::loadFromFile(const std::string& name) {
 
 bool Image::loadFromMemory(const uint8_t* data, size_t size, std::string_view sourceName) {
   *this = Image();
+  if (looksLikeJpeg(data, size)) {
+    int width = 0, height = 0;
+    std::vector<uint8_t> rgba;
+    std::string error;
+    if (!decodeJpeg(data, size, kMaxSide, width, height, rgba, error)) {
+      log("Image: cannot decode '%.*s': %s", static_cast<int>(sourceName.size()), sourceName.data(), error.c_str());
+      return false;
+    }
+    *this = Image(width, height, std::move(rgba));
+    return true;
+  }
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
     log("Image: '%.*s' is not a PNG file", static_cast<int>(sourceName.size()), sourceName.data());
     return false;

@@ -130,7 +130,10 @@ def collect_jobs(src):
                 size = (_length(root.get("width")), _length(root.get("height")))
                 if None in size:
                     raise BuildError(f"{rel}: declare width and height in pixels (or list it in sizes.tsv)")
-            jobs.append(Job(rel, os.path.splitext(rel)[0] + ".png", size, sources, svg_path=path))
+            stem = os.path.splitext(rel)[0]
+            # NAME.jpg.svg is a photographic backdrop shipped as JPEG (no alpha, a tenth of the bytes).
+            out_rel = stem if stem.endswith(".jpg") else stem + ".png"
+            jobs.append(Job(rel, out_rel, size, sources, svg_path=path))
     try:
         expanded += families.expand_all(families_dir)
     except families.FamilyError as e:
@@ -205,6 +208,23 @@ def is_up_to_date(job, out_path):
     return os.path.getmtime(out_path) >= newest
 
 
+def to_jpeg(path, label, quality=90):
+    """Rewrites the PNG at path as a JPEG (over white) through libjpeg's cjpeg; raises BuildError."""
+    picture = pngio.read(path)
+    rgb = bytearray(picture.width * picture.height * 3)
+    for i in range(picture.width * picture.height):
+        r, g, b, a = picture.pixels[i * 4:i * 4 + 4]
+        rgb[i * 3:i * 3 + 3] = bytes(((c * a + 255 * (255 - a)) // 255) for c in (r, g, b))
+    ppm = f"P6 {picture.width} {picture.height} 255\n".encode("ascii") + bytes(rgb)
+    result = subprocess.run(["cjpeg", "-quality", str(quality), "-optimize"], input=ppm,
+                            capture_output=True, check=False)
+    if result.returncode != 0 or not result.stdout.startswith(b"\xff\xd8"):
+        message = result.stderr.decode("utf-8", "replace").strip()
+        raise BuildError(f"{label}: cjpeg failed: {message or 'exit ' + str(result.returncode)}")
+    with open(path, "wb") as f:
+        f.write(result.stdout)
+
+
 def draw(job, out_path):
     """Runs rsvg-convert into a temporary file and renames it onto out_path; raises BuildError."""
     temp = fsutil.temp_path_beside(out_path)
@@ -220,6 +240,8 @@ def draw(job, out_path):
             raise BuildError(f"{job.label}: rsvg-convert failed: {message or 'exit ' + str(result.returncode)}")
         if pngio.size(temp) != (width, height):
             raise BuildError(f"{job.label}: drawn at {pngio.size(temp)}, expected {(width, height)}")
+        if out_path.endswith(".jpg"):
+            to_jpeg(temp, job.label)
         os.replace(temp, out_path)
     finally:
         if os.path.exists(temp):
