@@ -236,6 +236,9 @@ bool AutomationDriver::play(const ScriptStep& step, std::string& error) {
     case Kind::permission:
       services_.answerPermission(step.flag);
       return true;
+    case Kind::camera:
+      services_.setCameraState(step.text);
+      return true;
     case Kind::ad: {
       AdEvent event = step.text == "loaded"   ? AdEvent::loaded
                       : step.text == "failed" ? AdEvent::failed

@@ -26,6 +26,7 @@ void HeadlessServices::answerPermission(bool granted) {
   int code = unansweredPermissions_.front();
   unansweredPermissions_.pop_front();
   log_.write("permission", {{"op", "answer"}, {"code", code}, {"granted", granted}});
+  camera_.permissionAnswered(permissionMasks_[code], granted);
   deliverPermission(code, granted);
 }
 
@@ -81,6 +82,7 @@ void HeadlessServices::endSession() { log_.write("analytics", {{"op", "endSessio
 
 void HeadlessServices::requestPermissions(int requestCode, uint64_t mask) {
   log_.write("permission", {{"code", requestCode}, {"mask", mask}});
+  permissionMasks_[requestCode] = mask;
   if (earlyPermissionAnswers_.empty()) {
     unansweredPermissions_.push_back(requestCode);
     return;
@@ -89,6 +91,7 @@ void HeadlessServices::requestPermissions(int requestCode, uint64_t mask) {
   earlyPermissionAnswers_.pop_front();
   nextFrame([this, requestCode, granted] {
     log_.write("permission", {{"op", "answer"}, {"code", requestCode}, {"granted", granted}});
+    camera_.permissionAnswered(permissionMasks_[requestCode], granted);
     deliverPermission(requestCode, granted);
   });
 }
@@ -148,6 +151,35 @@ void HeadlessServices::requestPicture(PictureSource source) {
     earlyPictures_.pop_front();
   }
   nextFrame([this, source, path] { deliverPicture(source, path); });
+}
+
+void HeadlessServices::setCameraState(const std::string& state) {
+  log_.write("platform", {{"call", "cameraState"}, {"state", state}});
+  camera_.setState(state);
+}
+
+bool HeadlessServices::openCamera() {
+  platformCall("openCamera");
+  camera_.open();
+  return true;
+}
+
+bool HeadlessServices::closeCamera() {
+  platformCall("closeCamera");
+  camera_.close();
+  return true;
+}
+
+bool HeadlessServices::switchCamera() {
+  camera_.switchFacing();
+  log_.write("platform", {{"call", "switchCamera"}, {"front", camera_.isFront()}});
+  return true;
+}
+
+bool HeadlessServices::isCameraEnable() {
+  bool enabled = camera_.isEnabled();
+  log_.write("platform", {{"call", "isCameraEnable"}, {"answer", enabled}});
+  return enabled;
 }
 
 void HeadlessServices::requestCameraPicture() { requestPicture(PictureSource::camera); }

@@ -5,6 +5,8 @@
 //   (with --photo FILE, requests the script leaves unanswered get that file on the next frame);
 // - "ad loaded|failed|expanded|collapsed" delivers that interstitial event now. An interstitial shows
 //   (showAd answers true) when one is showing or a loaded one is waiting; showing uses it up.
+// - "camera present|absent|busy|refused" sets what the camera answers (ScriptedCamera); it opens with a
+//   synthetic preview once the camera permission was granted.
 // Answers given before their request arrive on the frame after the request, never inside it.
 // Fixed answers: platform code from --platform-code (0), full ads enabled, density 1, tablet when the
 // frame's short side is at least 0.7 of its long side (the 3:4 shapes of tablets).
@@ -12,9 +14,11 @@
 #pragma once
 
 #include <deque>
+#include <map>
 #include <string>
 
 #include "engine/host/HostServices.h"
+#include "engine/host/camera/ScriptedCamera.h"
 
 namespace whisk {
 
@@ -28,6 +32,9 @@ class HeadlessServices final : public HostServices {
   void answerPermission(bool granted);
   void answerPicture(const std::string& path);
   void answerAd(AdEvent event);
+  // The script's `camera present|absent|busy|refused`.
+  void setCameraState(const std::string& state);
+  const ScriptedCamera& camera() const { return camera_; }
   // The picture every request gets when the script has not given one (--photo FILE).
   void setDefaultPicture(const std::string& path) { defaultPicture_ = path; }
   // --seed N; 1 when none is given.
@@ -52,6 +59,10 @@ class HeadlessServices final : public HostServices {
   void showMoreGames() override;
   void openPrivacyPage() override;
   void setMultiTouchEnabled(bool enabled) override;
+  bool openCamera() override;
+  bool closeCamera() override;
+  bool switchCamera() override;
+  bool isCameraEnable() override;
   void requestCameraPicture() override;
   void requestAlbumPicture() override;
 
@@ -69,6 +80,8 @@ class HeadlessServices final : public HostServices {
   std::deque<std::string> earlyPictures_;
   std::string defaultPicture_;
   bool interstitialLoaded_ = false;
+  std::map<int, uint64_t> permissionMasks_;  // the mask last asked with each request code
+  ScriptedCamera camera_;
 };
 
 }  // namespace whisk

@@ -87,7 +87,18 @@ class HostServices {
   // that failed can be played again exactly.
   virtual long randomSeed() { return static_cast<long>(std::time(nullptr)); }
 
+  // --- the camera: while open, the host shows its live preview behind the game's transparent clear
+  // colour (the game leaves a hole in its own picture where the preview is to be seen)
+  // Each returns whether the host has the operation at all (a phone's platform side may lack it).
+  virtual bool openCamera() { return false; }
+  virtual bool closeCamera() { return false; }
+  // Front to back and back again.
+  virtual bool switchCamera() { return false; }
+  // A camera is there, may be used (permission) and is not busy elsewhere.
+  virtual bool isCameraEnable() { return false; }
+
   // --- camera and album: answered later through the picture listener, on another thread
+  // (the camera's picture is taken from the open camera)
   virtual void requestCameraPicture() = 0;
   virtual void requestAlbumPicture() = 0;
   void setPictureListener(PictureListener listener);

@@ -123,7 +123,7 @@ constexpr Command kCommands[] = {
     {"release", Kind::release},     {"drag", Kind::drag},              {"pinch", Kind::pinch},
     {"tilt", Kind::tilt},           {"back", Kind::back},              {"background", Kind::background},
     {"foreground", Kind::foreground}, {"quit", Kind::quit},            {"shot", Kind::shot},
-    {"photo", Kind::photo},         {"permission", Kind::permission},  {"ad", Kind::ad},
+    {"photo", Kind::photo},         {"camera", Kind::camera},         {"permission", Kind::permission},  {"ad", Kind::ad},
     {"frames", Kind::frames},       {"expect-node", Kind::expectNode}, {"expect-log", Kind::expectLog},
     {"size", Kind::size},           {"expect-effects", Kind::expectEffects},
 };
@@ -184,6 +184,10 @@ bool parseStep(std::string_view line, ScriptStep& step, std::string& error) {
       if (!p.word(step.text, "grant or deny") || !p.end()) return false;
       step.flag = step.text == "grant";
       return step.text == "grant" || step.text == "deny" || p.fail("permission takes grant or deny");
+    case Kind::camera:
+      if (!p.word(step.text, "present, absent, busy or refused") || !p.end()) return false;
+      return step.text == "present" || step.text == "absent" || step.text == "busy" || step.text == "refused" ||
+             p.fail("camera takes present, absent, busy or refused");
     case Kind::ad:
       if (!p.word(step.text, "loaded, failed, expanded or collapsed") || !p.end()) return false;
       return step.text == "loaded" || step.text == "failed" || step.text == "expanded" || step.text == "collapsed" ||
@@ -293,6 +297,8 @@ bool Script::parseInto(std::string_view text, const std::string& folder, const s
       error = {lineNumber, message, file};
       return false;
     }
+    // A picture named relative to the script lies beside it, wherever the run was started from.
+    if (step.kind == ScriptStep::Kind::photo && !step.text.starts_with('/')) step.text = folder + step.text;
     steps_.push_back(std::move(step));
   }
   return true;

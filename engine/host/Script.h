@@ -27,7 +27,7 @@ struct ScriptStep {
     wait, untilScene, expectScene, tap, press, move, release, drag, pinch, tilt, back, background,
     foreground, quit, shot, photo, permission, ad,
     // extensions
-    frames, expectNode, expectLog, size, expectEffects,
+    frames, expectNode, expectLog, size, expectEffects, camera,
   };
   Kind kind = Kind::wait;
   int line = 0;

@@ -4,7 +4,8 @@
 pkg_check_modules(WHISK_HOST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
 find_package(nlohmann_json 3 REQUIRED)
 
-file(GLOB WHISK_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp)
+file(GLOB WHISK_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp
+     ${CMAKE_SOURCE_DIR}/engine/host/camera/*.cpp)
 add_library(whisk_host STATIC ${WHISK_HOST_SOURCES})
 target_link_libraries(whisk_host PUBLIC whisk PRIVATE PkgConfig::WHISK_HOST_SDL2 nlohmann_json::nlohmann_json)
 target_compile_definitions(whisk_host PRIVATE WHISK_VERSION="${PROJECT_VERSION}")

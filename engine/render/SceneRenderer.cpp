@@ -44,6 +44,7 @@ void SceneRenderer::drawScene(Scene* scene) {
   const Color4F& c = director->getClearColor();
   // The director's clear colour is straight; the renderer clears with premultiplied colour.
   renderer_->clear({c.r * c.a, c.g * c.a, c.b * c.a, c.a});
+  if (backdrop_) backdrop_(*renderer_);
   if (scene) scene->visit(renderer_.get(), AffineTransform::identity());
   renderer_->endFrame();
   ++framesDrawn_;

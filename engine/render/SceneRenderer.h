@@ -10,6 +10,7 @@
 // Does not: create contexts or swap buffers (the host does), or draw anything but the scene it is given.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 #include "engine/render/FontAtlas.h"
@@ -35,6 +36,10 @@ class SceneRenderer {
 
   // A whole frame of `scene` (a null scene gives a cleared frame).
   void drawScene(Scene* scene);
+  // Drawn after the clear and before the scene, in the frame's pixel view (a host's camera preview,
+  // seen wherever the scene leaves the clear colour transparent). Empty: nothing.
+  using Backdrop = std::function<void(Renderer& renderer)>;
+  void setBackdrop(Backdrop backdrop) { backdrop_ = std::move(backdrop); }
   // The screen as last drawn, upright RGBA8888; call before the host swaps buffers.
   PixelImage screenshot();
 
@@ -49,6 +54,7 @@ class SceneRenderer {
   FontAtlasCache fonts_;
   bool attached_ = false;
   uint64_t framesDrawn_ = 0;
+  Backdrop backdrop_;
 };
 
 }  // namespace whisk
