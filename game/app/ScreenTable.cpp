@@ -4,7 +4,9 @@
 #include "game/app/SceneFlow.h"
 #include "game/screens/AddCreamLayer.h"
 #include "game/screens/AddIngredients.h"
+#include "game/screens/AdjustLayer.h"
 #include "game/screens/BakeLayer.h"
+#include "game/screens/CamerLayer.h"
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/DecorationLayer.h"
@@ -67,8 +69,6 @@ void registerScreens() {
       plain<ServeLayer>(name, exits);
     }
   }
-  plain<CamerLayer>("CamerLayer", {{"btn_take", [] { SceneFlow::swapScreen("AdjustLayer"); }},
-                                   {"btn_close", [] { SceneFlow::pop(); }}});
-  plain<AdjustLayer>("AdjustLayer", {{"btn_ok", [] { SceneFlow::pop(); }},
-                                     {"btn_reset", [] { SceneFlow::swapScreen("CamerLayer"); }}});
+  screen<CamerLayer>("CamerLayer");
+  screen<AdjustLayer>("AdjustLayer");
 }

@@ -14,5 +14,3 @@ class EatLayer : public PlainScreen {
   inline static bool isFirstEat = true;
 };
 class ServeLayer : public PlainScreen {};
-class CamerLayer : public PlainScreen {};
-class AdjustLayer : public PlainScreen {};
