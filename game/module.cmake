@@ -45,6 +45,12 @@ add_test(NAME e2e.frame-edges
                  ${CMAKE_SOURCE_DIR}/tests/e2e/screen-tour.script ${CMAKE_BINARY_DIR}/e2e/frame-edges)
 set_tests_properties(e2e.frame-edges PROPERTIES LABELS e2e)
 
+# Face photos stay in the writable folder, go when deleted, never reach a log; every opened camera is closed.
+add_test(NAME e2e.photo-privacy
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/photo-privacy.sh $<TARGET_FILE:frosting-fair>
+                 ${CMAKE_SOURCE_DIR}/tests/e2e ${CMAKE_BINARY_DIR}/e2e/photo-privacy)
+set_tests_properties(e2e.photo-privacy PROPERTIES LABELS e2e)
+
 # The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
 

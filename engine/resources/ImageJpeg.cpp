@@ -15,6 +15,7 @@ struct ErrorManager {
   jpeg_error_mgr base;
   std::jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  bool corrupt = false;
 };
 
 void onError(j_common_ptr info) {
@@ -23,7 +24,14 @@ void onError(j_common_ptr info) {
   std::longjmp(manager->jump, 1);
 }
 
-void onWarning(j_common_ptr, int) {}  // corrupt-data warnings: the picture is still shown as decoded
+// Level -1 is a corrupt-data warning (a file cut short, a damaged scan): libjpeg would go on with grey, and
+// a half-grey face is worse than the game's "cannot read" message, so such a picture is refused.
+void onWarning(j_common_ptr info, int level) {
+  if (level >= 0) return;
+  auto* manager = reinterpret_cast<ErrorManager*>(info->err);
+  if (!manager->corrupt) (*info->err->format_message)(info, manager->message);
+  manager->corrupt = true;
+}
 
 uint16_t read16(const uint8_t* p, bool little) { return little ? uint16_t(p[0] | p[1] << 8) : uint16_t(p[0] << 8 | p[1]); }
 uint32_t read32(const uint8_t* p, bool little) {
@@ -144,6 +152,10 @@ bool decodeJpeg(const uint8_t* data, size_t size, int maxSide, int& width, int& 
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
+  if (errors.corrupt) {
+    error = errors.message;
+    return false;
+  }
   applyExifOrientation(jpegExifOrientation(data, size), w, h, pixels);
   width = w;
   height = h;

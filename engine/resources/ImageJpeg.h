@@ -20,8 +20,8 @@ int jpegExifOrientation(const uint8_t* data, size_t size);
 // Turns top-row-first RGBA pixels by an EXIF orientation; width and height swap for 5..8.
 void applyExifOrientation(int orientation, int& width, int& height, std::vector<uint8_t>& rgba);
 
-// Decodes and turns upright; false with `error` set when the data is not a readable JPEG or a side is
-// above maxSide.
+// Decodes and turns upright; false with `error` set when the data is not a readable JPEG, is corrupt or
+// cut short (libjpeg's corrupt-data warnings), or a side is above maxSide.
 bool decodeJpeg(const uint8_t* data, size_t size, int maxSide, int& width, int& height,
                 std::vector<uint8_t>& rgba, std::string& error);
 

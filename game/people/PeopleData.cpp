@@ -40,6 +40,7 @@ bool PeopleData::savePeople(RenderTexture* texture, int index) {
     log("PeopleData: the face photo %s could not be saved", faceName(index).c_str());
     return false;
   }
+  log("PeopleData: the face photo %s was kept", faceName(index).c_str());
   return true;
 }
 
@@ -48,7 +49,12 @@ bool PeopleData::saveCurrentPeople(RenderTexture* texture) { return savePeople(t
 void PeopleData::removePeopleFace(int index) {
   std::string path = facePath(index);
   TextureCache::getInstance().removeTextureForKey(path);
-  if (FileUtils::getInstance().isFileExist(path)) FileUtils::getInstance().removeFile(path);
+  if (!FileUtils::getInstance().isFileExist(path)) return;
+  if (FileUtils::getInstance().removeFile(path)) {
+    log("PeopleData: the face photo %s was deleted", faceName(index).c_str());
+  } else {
+    log("PeopleData: the face photo %s could not be deleted", faceName(index).c_str());
+  }
 }
 
 void PeopleData::removeCurrentFace() { removePeopleFace(currentPeopleIndex); }

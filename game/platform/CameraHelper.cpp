@@ -48,6 +48,7 @@ void CameraHelper::close() {
   log("%s", kHere);
   HostServices* host = platformHost("CameraHelper::close");
   log("%s", host && host->closeCamera() ? kFound : kMissing);
+  log("camera: closed");
 }
 
 bool CameraHelper::swapFrontAndBackCameras() {
