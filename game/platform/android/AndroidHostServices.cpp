@@ -82,8 +82,7 @@ void AndroidHostServices::attach(JavaVM* vm, JNIEnv* env) {
   if (glView_) glViewSetMultTouch_ = jni::findStaticMethod(env, glView_, "setMultTouch", "(Z)V");
   if (!glViewSetMultTouch_) jniLog("not fount======");
 
-  camera_ = jni::findClass(env, "com/common/camera/CameraInterface");
-  if (camera_) cameraCapture_ = jni::findStaticMethod(env, camera_, "capture", "()V");
+  camera_ = jni::findClass(env, "com/common/camera/CameraInterface");  // its methods: on every call
   album_ = jni::findClass(env, "com/common/alumn/AlumnAdapter");
   if (album_) albumOpen_ = jni::findStaticMethod(env, album_, "openAlumn", "()V");
   if (!albumOpen_) jniLog("not fount======");
@@ -330,10 +329,56 @@ void AndroidHostServices::setMultiTouchEnabled(bool enabled) {
 
 // ---------------------------------------------------------------- camera and album
 
+// The camera's methods are looked up on every call (the camera class may change what it offers while the
+// app runs, e.g. after a permission dialog): each call logs "JNI: NAME method exit!" or "... not exit!".
+jmethodID AndroidHostServices::cameraMethod(JNIEnv*& env, const char* label, const char* name, const char* signature) {
+  env = camera_ ? jni::env() : nullptr;
+  jmethodID method = env ? env->GetStaticMethodID(camera_, name, signature) : nullptr;
+  if (env && !method && env->ExceptionCheck()) env->ExceptionClear();  // NoSuchMethodError
+  jniLog("JNI: %s method %s", label, method ? "exit!" : "not exit!");
+  return method;
+}
+
+bool AndroidHostServices::openCamera() {
+  JNIEnv* env = nullptr;
+  jmethodID method = cameraMethod(env, "open", "openCamera", "()V");
+  if (!method) return false;
+  env->CallStaticVoidMethod(camera_, method);
+  jni::clearException(env, "CameraInterface.openCamera");
+  return true;
+}
+
+bool AndroidHostServices::closeCamera() {
+  JNIEnv* env = nullptr;
+  jmethodID method = cameraMethod(env, "close", "closeCamera", "()V");
+  if (!method) return false;
+  env->CallStaticVoidMethod(camera_, method);
+  jni::clearException(env, "CameraInterface.closeCamera");
+  return true;
+}
+
+bool AndroidHostServices::switchCamera() {
+  JNIEnv* env = nullptr;
+  jmethodID method = cameraMethod(env, "swapFrontAndBackCameras", "switchCamera", "()V");
+  if (!method) return false;
+  env->CallStaticVoidMethod(camera_, method);
+  jni::clearException(env, "CameraInterface.switchCamera");
+  return true;
+}
+
+bool AndroidHostServices::isCameraEnable() {
+  JNIEnv* env = nullptr;
+  jmethodID method = cameraMethod(env, "isCameraEnable", "isCameraEnable", "()Z");
+  if (!method) return false;
+  bool enabled = env->CallStaticBooleanMethod(camera_, method);
+  return !jni::clearException(env, "CameraInterface.isCameraEnable") && enabled;
+}
+
 void AndroidHostServices::requestCameraPicture() {
-  JNIEnv* env = staticEnv(camera_, cameraCapture_);
-  if (!env) return;
-  env->CallStaticVoidMethod(camera_, cameraCapture_);
+  JNIEnv* env = nullptr;
+  jmethodID method = cameraMethod(env, "capture", "capture", "()V");
+  if (!method) return;
+  env->CallStaticVoidMethod(camera_, method);
   jni::clearException(env, "CameraInterface.capture");
 }
 

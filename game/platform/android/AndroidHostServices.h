@@ -3,7 +3,8 @@
 // through their class's native nativeInit(Object): a global reference is kept and every method identifier
 // is looked up once, then; classes reached through static members (the full-screen-ad switch, the launch
 // activity, the GL view, the camera and the album) are looked up when the library loads. Whatever is
-// missing is logged once, with tag "from jni", and its calls then do nothing.
+// missing is logged once, with tag "from jni", and its calls then do nothing. The camera's methods are the
+// exception: looked up on every call, each call logging whether its method exists.
 // Events from Java (ads, permission answers) may come on any Java thread; they are handed to the UI thread
 // with Scheduler::performFunctionInMainThread. Pictures are handed to the picture listener off the UI
 // thread, as every host does.
@@ -55,6 +56,10 @@ class AndroidHostServices final : public whisk::HostServices {
   void showMoreGames() override;
   void openPrivacyPage() override;
   void setMultiTouchEnabled(bool enabled) override;
+  bool openCamera() override;
+  bool closeCamera() override;
+  bool switchCamera() override;
+  bool isCameraEnable() override;
   void requestCameraPicture() override;
   void requestAlbumPicture() override;
 
@@ -75,6 +80,8 @@ class AndroidHostServices final : public whisk::HostServices {
   // either is missing.
   Target target(Bridge bridge, int method);
   JNIEnv* staticEnv(jclass type, jmethodID method);
+  // The camera class's static method, looked up now; null (logged) when missing. Sets env.
+  jmethodID cameraMethod(JNIEnv*& env, const char* label, const char* name, const char* signature);
 
   std::mutex mutex_;  // registrations come from Java threads
   Registered bridges_[kBridgeCount];
@@ -89,7 +96,6 @@ class AndroidHostServices final : public whisk::HostServices {
   jclass glView_ = nullptr;
   jmethodID glViewSetMultTouch_ = nullptr;
   jclass camera_ = nullptr;
-  jmethodID cameraCapture_ = nullptr;
   jclass album_ = nullptr;
   jmethodID albumOpen_ = nullptr;
   jclass hashMap_ = nullptr;
