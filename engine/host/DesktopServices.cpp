@@ -14,6 +14,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
+#include "engine/host/camera/DesktopCamera.h"
+#include "engine/host/camera/FileChooser.h"
 #include "engine/resources/FileUtils.h"
 
 extern char** environ;
@@ -108,7 +110,11 @@ std::string xdgPicturesDirectory() {
 
 DesktopServices::DesktopServices(DesktopSettings settings) : settings_(std::move(settings)) {}
 
-DesktopServices::~DesktopServices() { reapPrograms(true); }
+DesktopServices::~DesktopServices() {
+  chooser_.reset();  // its thread may still answer: it ends while everything it reaches is alive
+  camera_.reset();
+  reapPrograms(true);
+}
 
 void DesktopServices::setScreenQuery(std::function<Size()> frame, std::function<float()> density) {
   frame_ = std::move(frame);
@@ -244,7 +250,40 @@ void DesktopServices::answerPicture(PictureSource source) {
   nextFrame([this, source, photo] { deliverPictureFromAnotherThread(source, photo); });
 }
 
-void DesktopServices::requestCameraPicture() { answerPicture(PictureSource::camera); }
-void DesktopServices::requestAlbumPicture() { answerPicture(PictureSource::album); }
+DesktopCamera& DesktopServices::camera() {
+  if (!camera_) {
+    camera_ = std::make_unique<DesktopCamera>(makeV4l2Device, FileUtils::getInstance().getWritablePath() + "camera");
+  }
+  return *camera_;
+}
+
+bool DesktopServices::openCamera() {
+  if (!camera().open()) log("DesktopServices: no camera to show; the game will say so when a picture is asked");
+  return true;
+}
+
+bool DesktopServices::closeCamera() {
+  camera().close();
+  return true;
+}
+
+bool DesktopServices::switchCamera() {
+  camera().switchCamera();
+  return true;
+}
+
+bool DesktopServices::isCameraEnable() { return !settings_.photo.empty() || camera().isEnabled(); }
+
+void DesktopServices::requestCameraPicture() {
+  if (!settings_.photo.empty()) return answerPicture(PictureSource::camera);
+  camera().capture([this](const std::string& path) { deliverPictureFromAnotherThread(PictureSource::camera, path); });
+}
+
+void DesktopServices::requestAlbumPicture() {
+  if (!settings_.photo.empty()) return answerPicture(PictureSource::album);
+  if (!chooser_) chooser_ = std::make_unique<FileChooser>();
+  // The chooser answers on its own thread, as a phone's album does.
+  chooser_->choose([this](const std::string& path) { deliverPictureFromAnotherThread(PictureSource::album, path); });
+}
 
 }  // namespace whisk

@@ -3,8 +3,9 @@
 //   nothing, and an interstitial never shows (the next frame brings a "failed" event, so the game's ad
 //   loading layer moves on as it does when a phone has no ad);
 // - permissions are granted (on the next frame);
-// - the camera and the album answer with the --photo file, on another thread; without one they never answer
-//   (as when the player cancels the picker) and a log line says so;
+// - the camera is the machine's webcam (DesktopCamera over V4L2), its preview drawn behind the game; the
+//   album is the desktop's file chooser (zenity), run without blocking the frame loop. With --photo FILE
+//   both answer with that file instead, on another thread;
 // - the album is a folder under the XDG pictures directory; e-mail opens the desktop's mail program through
 //   xdg-email with the attachment; rate-us, more games and the privacy page open their configured addresses
 //   with xdg-open. Programs are started with an argument array, never through a shell.
@@ -13,6 +14,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,6 +24,9 @@
 #include "engine/math/Vec2.h"
 
 namespace whisk {
+
+class DesktopCamera;
+class FileChooser;
 
 struct DesktopSettings {
   std::string rateUsAddress;
@@ -67,6 +72,10 @@ class DesktopServices final : public HostServices {
   int listAssets(const std::string& folder) override;
   void showMoreGames() override;
   void openPrivacyPage() override;
+  bool openCamera() override;
+  bool closeCamera() override;
+  bool switchCamera() override;
+  bool isCameraEnable() override;
   void requestCameraPicture() override;
   void requestAlbumPicture() override;
 
@@ -75,11 +84,14 @@ class DesktopServices final : public HostServices {
   void openAddress(const std::string& address, const char* what, const char* key);
   void reapPrograms(bool wait);
   void answerPicture(PictureSource source);
+  DesktopCamera& camera();
 
   DesktopSettings settings_;
   std::function<Size()> frame_;
   std::function<float()> density_;
   std::vector<pid_t> programs_;
+  std::unique_ptr<DesktopCamera> camera_;
+  std::unique_ptr<FileChooser> chooser_;
 };
 
 }  // namespace whisk

@@ -7,7 +7,10 @@ find_package(nlohmann_json 3 REQUIRED)
 file(GLOB WHISK_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp
      ${CMAKE_SOURCE_DIR}/engine/host/camera/*.cpp)
 add_library(whisk_host STATIC ${WHISK_HOST_SOURCES})
-target_link_libraries(whisk_host PUBLIC whisk PRIVATE PkgConfig::WHISK_HOST_SDL2 nlohmann_json::nlohmann_json)
+# The desktop camera reads webcams through libv4l2 (Debian's libv4l-dev), which converts their formats.
+pkg_check_modules(WHISK_HOST_V4L2 REQUIRED IMPORTED_TARGET libv4l2)
+target_link_libraries(whisk_host PUBLIC whisk PRIVATE PkgConfig::WHISK_HOST_SDL2 PkgConfig::WHISK_HOST_V4L2
+                      nlohmann_json::nlohmann_json)
 target_compile_definitions(whisk_host PRIVATE WHISK_VERSION="${PROJECT_VERSION}")
 
 # A small scene of named squares for trying the host by hand and for the host tests; not the game.
