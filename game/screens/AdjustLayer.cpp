@@ -6,6 +6,7 @@
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/RenderTexture.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/CMVisibleRect.h"
@@ -102,7 +103,9 @@ void AdjustLayer::touchEnd(ui::Widget* widget) {
   const std::string& name = widget->getName();
   if (name == "btn_reset") {
     RuntimePermissionManager::getInstance()->requestPhotoPermission(
-        [this](int code, bool granted) { onPermissionGrantedResult(code, granted); });
+        [screen = WeakNode<AdjustLayer>(this)](int code, bool granted) {
+          if (AdjustLayer* on = screen.onStage()) on->onPermissionGrantedResult(code, granted);
+        });
   } else if (name == "btn_close") {
     studioLayer_->setIsChange(true);
     Director::getInstance()->popScene();

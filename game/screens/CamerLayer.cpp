@@ -4,8 +4,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/CMVisibleRect.h"
@@ -23,6 +23,7 @@ namespace {
 constexpr int kShownPhotoZOrder = 2;
 constexpr float kBackdropScale = 3.5f;
 constexpr float kAlphaThreshold = 0.01f;
+const char* const kWaitingForPicture = "the capture screen waits for the camera's picture";
 
 Vec2 worldPosition(Node* node) { return node->getParent()->convertToWorldSpace(node->getPosition()); }
 }  // namespace
@@ -117,13 +118,7 @@ void CamerLayer::onExit() {
   }
   if (albumAsked_) AlumnAdapter::getInstance()->callback = nullptr;  // an answer after leaving is dropped
   albumAsked_ = false;
-  setInputOff(false);  // a screen that leaves while a picture is awaited never leaves the game without touch
-}
-
-void CamerLayer::setInputOff(bool off) {
-  if (off == inputOff_) return;
-  inputOff_ = off;
-  Director::getInstance()->getEventDispatcher()->setEnabled(!off);
+  // The base's exit gives back the lock of a picture still awaited: touch never stays off.
 }
 
 void CamerLayer::leave() {
@@ -162,7 +157,9 @@ void CamerLayer::touchEnd(ui::Widget* widget) {
     leave();
   } else if (name == "btn_album") {
     albumAsked_ = true;
-    AlumnAdapter::getInstance()->callback = [this](Texture2D* texture) { albumAnswer(texture); };
+    AlumnAdapter::getInstance()->callback = [screen = WeakNode<CamerLayer>(this)](Texture2D* texture) {
+      if (CamerLayer* on = screen.onStage()) on->albumAnswer(texture);
+    };
     AlumnAdapter::getInstance()->openAlumn();
   } else if (name == "btn_delete") {
     forgetPhoto();
@@ -171,8 +168,8 @@ void CamerLayer::touchEnd(ui::Widget* widget) {
     if (capturing_) return;
     capturing_ = true;
     if (camera->isCameraEnable()) {
+      lockInput(kWaitingForPicture);  // until the picture arrives
       camera->capture();
-      setInputOff(true);  // until the picture arrives
     } else {
       showMessage(kCameraMessage);
       capturing_ = false;
@@ -188,7 +185,7 @@ void CamerLayer::touchEnd(ui::Widget* widget) {
 // --- pictures ---------------------------------------------------------------------------------------
 
 void CamerLayer::completeCapture(Texture2D* texture) {
-  setInputOff(false);
+  unlockInput(kWaitingForPicture);
   if (!texture) {
     showMessage(kStorageMessage);
     capturing_ = false;

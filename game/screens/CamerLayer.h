@@ -63,7 +63,6 @@ class CamerLayer : public BaseStepLayer, public CaptureCallback {
   void goAdjust(whisk::Texture2D* texture, bool fromCamera);
   void startCamera();
   void forgetPhoto();
-  void setInputOff(bool off);
   void showButton(const char* name, bool visible);
   void leave();
 
@@ -73,6 +72,5 @@ class CamerLayer : public BaseStepLayer, public CaptureCallback {
   whisk::Sprite* shownPhoto_ = nullptr;
   bool capturing_ = false;
   bool cameraOpen_ = false;
-  bool inputOff_ = false;
   bool albumAsked_ = false;
 };
