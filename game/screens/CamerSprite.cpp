@@ -131,8 +131,11 @@ void CamerSprite::scale(float distanceChange) {
   Size size = getContentSize();
   float diagonal = std::sqrt(size.width * size.width + size.height * size.height);
   if (diagonal <= 0) return;
-  float next = getScaleX() + distanceChange / diagonal;
-  if (next > kMaxScale || next < kMinScale) return;
+  float current = getScaleX();
+  float next = current + distanceChange / diagonal;
+  // A step that would leave 0.4..1.5 is refused; one that comes back towards it is not: a camera picture
+  // fitted to a tall screen's height starts above 1.5 and must still zoom out.
+  if ((next > kMaxScale && next > current) || (next < kMinScale && next < current)) return;
   anchorAt(pivot());
   setScale(next);
 }

@@ -1,6 +1,7 @@
 // CamerSprite: the photo being fitted into the face window. One finger moves it, but a move that would take
 // its centre out of the move rect is refused as a whole; two fingers turn and zoom it about the centre
-// point (the window's middle), the zoom kept within 0.4..1.5 (a step outside is refused as a whole). A
+// point (the window's middle), the zoom kept within 0.4..1.5 (a step out of it is refused as a whole; a
+// picture that starts above 1.5, fitted to a tall screen, may still zoom back in). A
 // third finger is claimed but ignored; lifting one of two fingers goes on as a one-finger drag from the
 // finger that stays, without a jump. Touches that begin outside the focus rect are not taken.
 // Depends on: KDS::EventSprite (its touch listener), Touch. Does not: save anything (AdjustLayer does).

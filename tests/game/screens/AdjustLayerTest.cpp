@@ -134,6 +134,26 @@ TEST_F(AdjustLayerTest, TwoFingersTurnAndZoomAboutTheWindowsMiddleWithinTheLimit
   EXPECT_LT(picture->getScaleX(), 0.6f);
 }
 
+TEST_F(AdjustLayerTest, APictureThatStartsAboveTheLargestZoomCanStillZoomOut) {
+  // The camera's picture is fitted to the visible height: on a tall phone that is above 1.5.
+  picture->setScale(1.8f);
+  auto pinch = [&](float from, float to) {
+    fingers().began(1, middle - Vec2(from, 0));
+    fingers().began(2, middle + Vec2(from, 0));
+    runFrames(1);
+    fingers().moved(1, middle - Vec2(to, 0));
+    fingers().moved(2, middle + Vec2(to, 0));
+    runFrames(1);
+    fingers().ended(1, middle - Vec2(to, 0));
+    fingers().ended(2, middle + Vec2(to, 0));
+    runFrames(1);
+  };
+  pinch(100, 140);
+  EXPECT_EQ(picture->getScaleX(), 1.8f) << "further out is refused";
+  pinch(150, 100);
+  EXPECT_LT(picture->getScaleX(), 1.8f) << "back towards the range is allowed";
+}
+
 TEST_F(AdjustLayerTest, AThirdFingerIsIgnoredAndLiftingOneOfTwoGoesOnWithoutAJump) {
   fingers().began(1, middle - Vec2(80, 0));
   fingers().began(2, middle + Vec2(80, 0));
