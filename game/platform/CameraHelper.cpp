@@ -78,7 +78,8 @@ void CameraHelper::captureEnd() {
     log("camera: a picture arrived with no capture screen on stage; it is dropped");
     return;
   }
+  // A capture answered with no file (the camera failed before a picture came) reaches the screen as no
+  // picture, so it says so and gives the player's touch back, instead of waiting for ever.
   std::string path = MainThreadCall::getInstance()->getCameraPath();
-  if (path.empty()) return;
-  delegate->completeCapture(loadPictureTexture(path, "camera"));
+  delegate->completeCapture(path.empty() ? nullptr : loadPictureTexture(path, "camera"));
 }

@@ -103,6 +103,10 @@ TEST_F(JniBridgePictures, AnUnreadablePictureReachesTheScreenAsNone) {
   taken("no-such-picture.png");
   runFrames(1);
   EXPECT_EQ(seen, (Lines{"album none", "camera none"}));
+  // A capture answered with no file at all: the screen hears of it (and gives touch back), not nothing.
+  callStatic("com/common/camera/CameraInterface", "pictureTaken", "(Ljava/lang/String;)V", env->NewStringUTF(""));
+  runFrames(1);
+  EXPECT_EQ(seen, (Lines{"album none", "camera none", "camera none"}));
 }
 
 TEST_F(JniBridgePictures, TheCameraMethodsAreLookedUpOnEveryCallAndLogged) {
