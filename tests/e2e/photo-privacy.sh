@@ -18,6 +18,9 @@ run photo-camera
 grep '"ev":"file"' "$out/photo-camera.jsonl" | grep -v '"path":"myHead4.png"' | grep -v '"path":"settings.plist"' \
   && fail "a file other than the photo and the settings was written"
 
+[ "$(grep -c '"call":"requestCameraPicture"' "$out/photo-camera.jsonl")" -eq 1 ] \
+  || fail "two quick presses of the camera button asked for more than one picture"
+
 run photo-delete
 ls "$out/photo-delete-data" | grep -q '^myHead' && fail "the deleted photo is still on the disk"
 
