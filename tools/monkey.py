@@ -130,8 +130,8 @@ MARKER = "size 640x960"
 
 
 def absolute_include(line):
-    """Includes are relative to the including script; the monkey's scripts live elsewhere."""
-    match = re.match(r"(\s*include\s+)(\S.*)$", line)
+    """Includes and photos are relative to the including script; the monkey's scripts live elsewhere."""
+    match = re.match(r"(\s*(?:include|photo)\s+)([^/\s].*)$", line)
     return match.group(1) + os.path.join(os.path.dirname(TABLE), match.group(2)) if match else line
 
 
