@@ -8,6 +8,8 @@ packages=(
   # engine and hosts
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
   libjpeg62-turbo-dev libv4l-dev libpugixml-dev nlohmann-json3-dev rapidjson-dev zlib1g-dev
+  # the desktop album's picture chooser (run as a program; the tests use stand-ins)
+  zenity
   # the engine tests' font
   fonts-dejavu-core
   # tests and benchmarks
