@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "engine/base/Log.h"
+#include "engine/base/RefPtr.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/RenderTexture.h"
@@ -134,6 +135,7 @@ void AdjustLayer::onPermissionGrantedResult(int requestCode, bool granted) {
 }
 
 void AdjustLayer::openCamera() {
+  RefPtr<Node> self(this);  // this screen leaves the scene below, inside its own delayed call
   studioLayer_->setIsChange(true);
   CamerLayer::replaceRunningScreen(CamerLayer::create());
 }
