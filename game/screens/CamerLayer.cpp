@@ -191,7 +191,7 @@ void CamerLayer::completeCapture(Texture2D* texture) {
     capturing_ = false;
     return;
   }
-  goAdjust(texture, true);
+  goAdjust(texture);
 }
 
 void CamerLayer::albumAnswer(Texture2D* texture) {
@@ -202,10 +202,10 @@ void CamerLayer::albumAnswer(Texture2D* texture) {
     return;
   }
   if (CameraHelper::getInstance()->delegate == this) CameraHelper::getInstance()->delegate = nullptr;
-  goAdjust(texture, false);
+  goAdjust(texture);
 }
 
-void CamerLayer::goAdjust(Texture2D* texture, bool fromCamera) {
+void CamerLayer::goAdjust(Texture2D* texture) {
   RefPtr<Node> self(this);  // this screen leaves the scene below
   AdjustLayer* adjust = AdjustLayer::create();
   CamerSprite* picture = CamerSprite::createWithTex(texture);
@@ -218,7 +218,6 @@ void CamerLayer::goAdjust(Texture2D* texture, bool fromCamera) {
   // any size), within the zoom the adjusting screen allows.
   float height = picture->getContentSize().height;
   if (height > 0) picture->setScale(Director::getInstance()->getVisibleSize().height / height);
-  (void)fromCamera;
   adjust->setPicSprite(picture);
   replaceRunningScreen(adjust);
 }

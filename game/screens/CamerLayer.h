@@ -60,7 +60,7 @@ class CamerLayer : public BaseStepLayer, public CaptureCallback {
 
  private:
   void albumAnswer(whisk::Texture2D* texture);
-  void goAdjust(whisk::Texture2D* texture, bool fromCamera);
+  void goAdjust(whisk::Texture2D* texture);
   void startCamera();
   void forgetPhoto();
   void showButton(const char* name, bool visible);
