@@ -8,12 +8,14 @@ packages=(
   # engine and hosts
   libsdl2-dev libsdl2-mixer-dev libgles-dev libegl-dev libgl1-mesa-dri libpng-dev libfreetype-dev
   libjpeg62-turbo-dev libv4l-dev libpugixml-dev nlohmann-json3-dev rapidjson-dev zlib1g-dev
-  # the desktop album's picture chooser (run as a program; the tests use stand-ins)
-  zenity
+  # the desktop album: the XDG desktop portal through GIO's D-Bus, else zenity's chooser (run as a program)
+  libglib2.0-dev zenity
   # the engine tests' font
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
+  # the portal tests' private message bus
+  dbus-daemon
   # asset pipeline
   librsvg2-bin libjpeg-turbo-progs flite sox libsox-fmt-mp3 lame fluidsynth fluid-soundfont-gm abcmidi
   # the voice lines' listening test (tests/tools/sound/test_listening.py)

@@ -281,7 +281,10 @@ void DesktopServices::requestCameraPicture() {
 
 void DesktopServices::requestAlbumPicture() {
   if (!settings_.photo.empty()) return answerPicture(PictureSource::album);
-  if (!chooser_) chooser_ = std::make_unique<FileChooser>();
+  if (!chooser_) {
+    chooser_ = std::make_unique<FileChooser>();
+    chooser_->usePortal("");  // the desktop portal's dialog where one runs, else zenity
+  }
   // The chooser answers on its own thread, as a phone's album does.
   chooser_->choose([this](const std::string& path) { deliverPictureFromAnotherThread(PictureSource::album, path); });
 }

@@ -4,9 +4,9 @@
 //   loading layer moves on as it does when a phone has no ad);
 // - permissions are granted (on the next frame);
 // - the camera is the machine's webcam (DesktopCamera over V4L2), its preview drawn behind the game; the
-//   album is the desktop's file chooser (zenity), run without blocking the frame loop. With --photo FILE
-//   both answer with that file instead, on another thread;
-// - the album is a folder under the XDG pictures directory; e-mail opens the desktop's mail program through
+//   album is the desktop's file dialog (the XDG desktop portal, else zenity), run without blocking the frame
+//   loop. With --photo FILE both answer with that file instead, on another thread;
+// - album saves go to a folder under the XDG pictures directory; e-mail opens the desktop's mail program through
 //   xdg-email with the attachment; rate-us, more games and the privacy page open their configured addresses
 //   with xdg-open. Programs are started with an argument array, never through a shell.
 // Settings: a "key = value" file (docs/hosts.md lists the keys); flags override it.
