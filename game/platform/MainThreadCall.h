@@ -4,6 +4,8 @@
 // the lock and handled in arrival order outside it: a camera picture goes to CameraHelper::captureEnd,
 // an album picture to AlumnAdapter's call-back. Textures are made only there, on the UI thread.
 // One mutex guards the queue, the album path and androidCameraSavePath; there is no other lock.
+// A plain singleton, not a Ref: the engine's scheduler takes any object as a timer's target, and a
+// process-wide object that is never released would only stand out among the live objects tests count.
 // Depends on: HostServices (the picture listener), the director's scheduler, CameraHelper, AlumnAdapter.
 // Does not: keep the pictures (only their paths), or log anything of them but where they came from.
 #pragma once
@@ -12,7 +14,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/base/Ref.h"
 #include "engine/host/HostServices.h"
 #include "game/app/SingleInstance.h"
 
@@ -25,7 +26,7 @@ enum kMessage { kCameraPictureReady = 0, kAlbumPictureReady = 1 };
 // The file of the last picture the camera took, as the platform reported it; empty at start.
 extern std::string androidCameraSavePath;
 
-class MainThreadCall : public SingleTon<MainThreadCall>, public whisk::Ref {
+class MainThreadCall : public SingleTon<MainThreadCall> {
  public:
   // Any thread: appends a message under the lock.
   void pushMesssage(kMessage message);
@@ -45,7 +46,7 @@ class MainThreadCall : public SingleTon<MainThreadCall>, public whisk::Ref {
  private:
   friend class SingleInstance<MainThreadCall>;
   MainThreadCall();
-  ~MainThreadCall() override;
+  ~MainThreadCall();
   void albumPictureReady(const std::string& path);
 
   std::mutex lock_;

@@ -43,7 +43,6 @@ class Screen : public CaptureCallback {
 class JniBridgePictures : public jni_test::JniTest {
  protected:
   void SetUp() override {
-    MainThreadCall::getInstance();  // lives for the process: made before the leak count starts
     JniTest::SetUp();
     ASSERT_TRUE(whisk::testing::makeTestContextCurrent());
     camera = CameraHelper::getInstance();  // on the UI thread: listens to the host and updates every frame

@@ -40,7 +40,6 @@ Texture2D* testPicture() {
 class AdjustLayerTest : public PeopleTest {
  protected:
   void SetUp() override {
-    MainThreadCall::getInstance();  // lives for the process: made before the leak count starts
     PeopleTest::SetUp();
     screen = AdjustLayer::create();
     ASSERT_NE(screen, nullptr);
