@@ -88,6 +88,14 @@ class LineParser {
     if (next_ >= words_.size()) return fail("missing a node name or X Y");
     if (!isNumber(words_[next_])) {
       target.name = words_[next_++];
+      // A name with spaces (a picture path such as "PNG/rainbow cupcake/1/red0.png") is quoted.
+      if (target.name.size() > 1 && target.name.front() == '"') {
+        while (target.name.back() != '"') {
+          if (next_ >= words_.size()) return fail("unclosed quote in a node name");
+          target.name += " " + words_[next_++];
+        }
+        target.name = target.name.substr(1, target.name.size() - 2);
+      }
       return true;
     }
     return number(target.point.x, "X") && number(target.point.y, "Y");

@@ -10,6 +10,7 @@
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
 #include "game/screens/DecorationLayer.h"
+#include "game/screens/ChooseRainbowFlavors.h"
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
@@ -53,7 +54,7 @@ void registerScreens() {
   screen<ChooseCup>("ChooseCup");
   screen<BakeLayer>("BakeLayer");
   screen<AddCreamLayer>("AddCreamLayer");
-  plain<ChooseRainbowFlavors>("ChooseRainbowFlavors", {slide("btn_next", "RainbowChooseCup")});
+  screen<ChooseRainbowFlavors>("ChooseRainbowFlavors");
   plain<RainbowChooseCup>("RainbowChooseCup",
                           {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
   plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});

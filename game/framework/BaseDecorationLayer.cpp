@@ -9,6 +9,7 @@
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
+#include "game/framework/CocosHelper.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/kds/MyBaseAdapter.h"
 #include "game/framework/kds/MyScollView.h"
@@ -23,6 +24,7 @@ constexpr float kStripHeight = 82;
 constexpr float kStripSpace = 15;
 constexpr float kStripMargin = 20;
 constexpr float kStripY = 60.1f;
+constexpr float kHintSeconds = 1.3f;
 }  // namespace
 
 BaseDecorationLayer::~BaseDecorationLayer() = default;
@@ -50,6 +52,33 @@ bool BaseDecorationLayer::addShelfStrip(const std::string& shelf) {
   iconBg->addChild(strip);
   setItemStrip(strip);
   return true;
+}
+
+KDS::MyScollView* BaseDecorationLayer::addStrip(Node* shelf, const Size& view, float space, float margin,
+                                                float scale) {
+  if (!shelf) {
+    log("BaseDecorationLayer: no \"icon_bg\" shelf for the item strip");
+    return nullptr;
+  }
+  KDS::MyScollView* strip = KDS::MyScollView::create(view.width, view.height);
+  strip->setSpace(space);
+  strip->setMarginLeft(margin);
+  strip->setClippingEnabled(false);
+  strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+  strip->setPosition(CocosHelper::centreOf(shelf));
+  strip->setScale(scale);
+  shelf->addChild(strip);
+  setItemStrip(strip);
+  return strip;
+}
+
+void BaseDecorationLayer::hintFromStrip(Node* target) {
+  Node* shelf = studioLayer_ ? studioLayer_->getNodeByName("icon_bg") : nullptr;
+  if (!finger_ || !shelf || !target || !finger_->getParent()) return;
+  Node* space = finger_->getParent();
+  Vec2 from = space->convertToNodeSpace(shelf->convertToWorldSpaceAR({100, 0}));
+  Vec2 to = space->convertToNodeSpace(target->convertToWorldSpaceAR({0, 0}));
+  ActionHelper::runBezierMoveHideAction(finger_, from, to, kHintSeconds);
 }
 
 // --- entering --------------------------------------------------------------------------------------

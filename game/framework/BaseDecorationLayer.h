@@ -71,6 +71,13 @@ class BaseDecorationLayer : public BaseStepLayer {
   // scene but at most the visible width less 15, items 15 apart from 20 in, at the shelf's middle 60.1 up.
   // False (logged) when the scene has no such node.
   bool addShelfStrip(const std::string& shelf);
+  // Makes the screen's horizontal strip: a view of `view` units with the items `space` apart after a left
+  // margin, no clipping, drawn at `scale` (a strip built large and scaled to its shelf) and centred in
+  // `shelf`, then takes it as the item strip. Logs and returns null without a shelf.
+  KDS::MyScollView* addStrip(whisk::Node* shelf, const whisk::Size& view, float space, float margin,
+                             float scale = 1);
+  // The hint hand's drag from the strip's shelf "icon_bg" (100 right of its centre) to `target`, in 1.3 s.
+  void hintFromStrip(whisk::Node* target);
   void setHighlight(whisk::Sprite* highlight);
 
   std::string showIconAction_ = "showIcon";

@@ -3,7 +3,9 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Log.h"
 #include "engine/effects/ClippingNode.h"
+#include "engine/effects/NodeGrid.h"
 #include "engine/scene/Node.h"
 
 using namespace whisk;
@@ -11,6 +13,29 @@ using namespace whisk;
 Rect CocosHelper::getNodeRectInWorld(Node* node) {
   if (!node) return {};
   return {node->convertToWorldSpace({0, 0}), node->getContentSize()};
+}
+
+Rect CocosHelper::worldBoundingBox(Node* node) {
+  if (!node || !node->getParent()) return {};
+  Rect box = node->getBoundingBox();
+  box.origin = node->getParent()->convertToWorldSpace(box.origin);
+  return box;
+}
+
+NodeGrid* CocosHelper::wrapInGrid(Node* node) {
+  if (!node || !node->getParent()) {
+    log("CocosHelper: a node without a parent cannot be wrapped in a grid");
+    return nullptr;
+  }
+  NodeGrid* grid = NodeGrid::create();
+  if (!grid) return nullptr;
+  node->getParent()->addChild(grid, node->getLocalZOrder());
+  grid->setPosition(node->getPosition());
+  RefPtr<Node> keep(node);
+  node->removeFromParentAndCleanup(false);
+  grid->addChild(node);
+  node->setPosition(0, 0);
+  return grid;
 }
 
 bool CocosHelper::isPointInNode(Node* node, const Vec2& worldPoint) {

@@ -64,14 +64,7 @@ void MixLayer::wrapBatter() {
     log("MixLayer: %s has no batter \"mixLayer\"", kScene);
     return;
   }
-  batterGrid_ = NodeGrid::create();
-  if (!batterGrid_) return;
-  batter->getParent()->addChild(batterGrid_, batter->getLocalZOrder());
-  batterGrid_->setPosition(batter->getPosition());
-  RefPtr<Node> keep(batter);
-  batter->removeFromParentAndCleanup(false);
-  batterGrid_->addChild(batter);
-  batter->setPosition(0, 0);
+  batterGrid_ = CocosHelper::wrapInGrid(batter);
 }
 
 // --- the prompt -------------------------------------------------------------------------------------
