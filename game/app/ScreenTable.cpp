@@ -16,6 +16,7 @@
 #include "game/screens/LoadingLayer.h"
 #include "game/screens/MixLayer.h"
 #include "game/screens/PlainScreens.h"
+#include "game/screens/RainbowChooseCup.h"
 #include "game/screens/SelectPage.h"
 
 namespace {
@@ -55,8 +56,7 @@ void registerScreens() {
   screen<BakeLayer>("BakeLayer");
   screen<AddCreamLayer>("AddCreamLayer");
   screen<ChooseRainbowFlavors>("ChooseRainbowFlavors");
-  plain<RainbowChooseCup>("RainbowChooseCup",
-                          {slide("btn_next", "BakeRainbowLayer"), again("btn_reset", "RainbowChooseCup")});
+  screen<RainbowChooseCup>("RainbowChooseCup");
   plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
   // The decoration screen saves its pictures and pushes eating or serving itself (with the 0.8 s fade).
   screen<DecorationLayer>("DecorationLayer");

@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/effects/ParticleSystem.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SoundPlayer.h"
@@ -25,6 +26,9 @@ constexpr float kStripSpace = 15;
 constexpr float kStripMargin = 20;
 constexpr float kStripY = 60.1f;
 constexpr float kHintSeconds = 1.3f;
+const char* const kSparkles = "particles/decorateParticle.plist";
+const char* const kSparkleSound = "sound/general/draw_success.mp3";
+constexpr int kSparklesZOrder = 30;
 }  // namespace
 
 BaseDecorationLayer::~BaseDecorationLayer() = default;
@@ -70,6 +74,17 @@ KDS::MyScollView* BaseDecorationLayer::addStrip(Node* shelf, const Size& view, f
   shelf->addChild(strip);
   setItemStrip(strip);
   return strip;
+}
+
+void BaseDecorationLayer::addSparkles(const Vec2& worldPoint) {
+  if (ParticleSystem* sparkles = ParticleSystem::create(kSparkles)) {
+    // One minus source alpha for both: soft coloured glints rather than a bright flash.
+    sparkles->setBlendFunc({BlendFactor::OneMinusSourceAlpha, BlendFactor::OneMinusSourceAlpha});
+    sparkles->setAutoRemoveOnFinish(true);
+    sparkles->setPosition(convertToNodeSpace(worldPoint));
+    addChild(sparkles, kSparklesZOrder);
+  }
+  SoundPlayer::getInstance()->playEffect(kSparkleSound);
 }
 
 void BaseDecorationLayer::hintFromStrip(Node* target) {

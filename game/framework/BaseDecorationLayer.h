@@ -76,6 +76,8 @@ class BaseDecorationLayer : public BaseStepLayer {
   // `shelf`, then takes it as the item strip. Logs and returns null without a shelf.
   KDS::MyScollView* addStrip(whisk::Node* shelf, const whisk::Size& view, float space, float margin,
                              float scale = 1);
+  // The burst of stars where a thing was put (a liner into its cup, a full cup), with its sound.
+  void addSparkles(const whisk::Vec2& worldPoint);
   // The hint hand's drag from the strip's shelf "icon_bg" (100 right of its centre) to `target`, in 1.3 s.
   void hintFromStrip(whisk::Node* target);
   void setHighlight(whisk::Sprite* highlight);

@@ -221,17 +221,7 @@ void ChooseCup::freeClick(KDS::EventSprite* item, unsigned int index, KDS::MySco
   }
 }
 
-void ChooseCup::addParicle(const Vec2& worldPoint) {
-  ParticleSystem* sparkles = ParticleSystem::create(kSparkles);
-  if (sparkles) {
-    // One minus source alpha for both: soft coloured glints rather than a bright flash.
-    sparkles->setBlendFunc({BlendFactor::OneMinusSourceAlpha, BlendFactor::OneMinusSourceAlpha});
-    sparkles->setAutoRemoveOnFinish(true);
-    sparkles->setPosition(convertToNodeSpace(worldPoint));
-    addChild(sparkles, kSparklesZOrder);
-  }
-  SoundPlayer::getInstance()->playEffect(kSparkleSound);
-}
+void ChooseCup::addParicle(const Vec2& worldPoint) { addSparkles(worldPoint); }
 
 // --- the bowl comes in ------------------------------------------------------------------------------
 

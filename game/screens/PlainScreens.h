@@ -4,7 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class RainbowChooseCup : public PlainScreen {};
 class BakeRainbowLayer : public PlainScreen {};
 class EatLayer : public PlainScreen {
  public:
