@@ -6,12 +6,13 @@
 #include "game/screens/AddIngredients.h"
 #include "game/screens/AdjustLayer.h"
 #include "game/screens/BakeLayer.h"
+#include "game/screens/BakeRainbowLayer.h"
 #include "game/screens/CamerLayer.h"
 #include "game/screens/ChooseCup.h"
 #include "game/screens/ChooseLayer.h"
-#include "game/screens/DecorationLayer.h"
-#include "game/screens/ChooseRainbowFlavors.h"
 #include "game/screens/ChoosePeople.h"
+#include "game/screens/ChooseRainbowFlavors.h"
+#include "game/screens/DecorationLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
 #include "game/screens/MixLayer.h"
@@ -35,9 +36,6 @@ void screen(const char* name) {
   SceneFlow::registerScreen(name, [] { return T::create(); });
 }
 
-Exit slide(const char* trigger, const char* to) {
-  return {trigger, [to] { SceneFlow::replaceSlide(to); }};
-}
 Exit again(const char* trigger, const char* screen) {
   return {trigger, [screen] { SceneFlow::replaceNow(screen); }};
 }
@@ -57,7 +55,7 @@ void registerScreens() {
   screen<AddCreamLayer>("AddCreamLayer");
   screen<ChooseRainbowFlavors>("ChooseRainbowFlavors");
   screen<RainbowChooseCup>("RainbowChooseCup");
-  plain<BakeRainbowLayer>("BakeRainbowLayer", {slide("btn_next", "AddCreamLayer")});
+  screen<BakeRainbowLayer>("BakeRainbowLayer");
   // The decoration screen saves its pictures and pushes eating or serving itself (with the 0.8 s fade).
   screen<DecorationLayer>("DecorationLayer");
   for (const char* name : {"EatLayer", "ServeLayer"}) {

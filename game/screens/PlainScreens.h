@@ -4,7 +4,6 @@
 
 #include "game/screens/PlainScreen.h"
 
-class BakeRainbowLayer : public PlainScreen {};
 class EatLayer : public PlainScreen {
  public:
   // Whether the next cupcake eaten gets the first-bite behaviour; the ingredients screen sets it for
