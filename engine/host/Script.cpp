@@ -83,20 +83,23 @@ class LineParser {
     value = words_[next_++];
     return true;
   }
+  // A node name; one with spaces (a picture path such as "PNG/rainbow cupcake/1/red0.png") is quoted.
+  bool name(std::string& value) {
+    if (next_ >= words_.size()) return fail("missing NAME");
+    value = words_[next_++];
+    if (value.empty() || value.front() != '"') return true;
+    while (value.size() < 2 || value.back() != '"') {
+      if (next_ >= words_.size()) return fail("unclosed quote in a node name");
+      value += " " + words_[next_++];
+    }
+    value = value.substr(1, value.size() - 2);
+    return true;
+  }
   // NAME, or X Y when the first word is a number.
   bool target(ScriptTarget& target) {
     if (next_ >= words_.size()) return fail("missing a node name or X Y");
     if (!isNumber(words_[next_])) {
-      target.name = words_[next_++];
-      // A name with spaces (a picture path such as "PNG/rainbow cupcake/1/red0.png") is quoted.
-      if (target.name.size() > 1 && target.name.front() == '"') {
-        while (target.name.back() != '"') {
-          if (next_ >= words_.size()) return fail("unclosed quote in a node name");
-          target.name += " " + words_[next_++];
-        }
-        target.name = target.name.substr(1, target.name.size() - 2);
-      }
-      return true;
+      return name(target.name);
     }
     return number(target.point.x, "X") && number(target.point.y, "Y");
   }
@@ -215,7 +218,7 @@ bool parseStep(std::string_view line, ScriptStep& step, std::string& error) {
       return !step.text.empty() || p.fail("missing PATH");
     }
     case Kind::expectNode: {
-      if (!p.word(step.text, "NAME")) return false;
+      if (!p.name(step.text)) return false;
       if (p.remaining() == 0) return true;
       std::string state;
       p.word(state, "visible or hidden");

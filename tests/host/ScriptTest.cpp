@@ -112,7 +112,28 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"frames 2.5", 1, "whole number"},
                       BadLine{"size 640", 1, "WxH"},
                       BadLine{"photo", 1, "missing FILE"},
-                      BadLine{"expect-node x shown", 1, "visible or hidden"}));
+                      BadLine{"expect-node x shown", 1, "visible or hidden"},
+                      BadLine{"tap \"PNG/rainbow cupcake", 1, "unclosed quote"},
+                      BadLine{"drag \"a b\" c", 1, "expected 'to'"}));
+
+// Strip items are named by their picture paths, some of which hold a space: such a name is quoted.
+TEST(ScriptTest, AQuotedNameMayHoldSpaces) {
+  Script script;
+  ScriptError error;
+  ASSERT_TRUE(script.parse("drag \"PNG/rainbow cupcake/1/red0.png\" to bowl\n"
+                           "tap \"one  two\"\n"
+                           "expect-node \"PNG/rainbow cupcake/2/Piping-bag_red.png\" visible\n"
+                           "tap \"x\"\n",
+                           error))
+      << error.message;
+  ASSERT_EQ(script.steps().size(), 4u);
+  EXPECT_EQ(script.steps()[0].from.name, "PNG/rainbow cupcake/1/red0.png");
+  EXPECT_EQ(script.steps()[0].to.name, "bowl");
+  EXPECT_EQ(script.steps()[1].from.name, "one two");  // words are rejoined with one space
+  EXPECT_EQ(script.steps()[2].text, "PNG/rainbow cupcake/2/Piping-bag_red.png");
+  EXPECT_TRUE(script.steps()[2].flag);
+  EXPECT_EQ(script.steps()[3].from.name, "x");
+}
 
 // Included scripts, written into a fresh folder: a main script, one in a sub-folder that includes its
 // neighbour, and a few broken ones.

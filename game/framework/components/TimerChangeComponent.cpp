@@ -68,11 +68,9 @@ void TimerChangeComponent::start() {
   if (!isEnabled() || !owner || index_ >= static_cast<int>(frames_.size()) - 1) return;
   playSound();
   stopped_ = false;
-  if (isSchedule(kChangeSelector)) {
-    if (isRunning()) getComponentScheduler()->resumeTarget(this);
-  } else {
-    schedule(kChangeSelector, [this](float dt) { changeUpdate(dt); }, delayPerUnit_);
-  }
+  if (!isSchedule(kChangeSelector)) schedule(kChangeSelector, [this](float dt) { changeUpdate(dt); }, delayPerUnit_);
+  // A stop() before the first start() paused the target already: the new timer must not stay paused.
+  if (isRunning()) getComponentScheduler()->resumeTarget(this);
   owner->getActionManager()->resumeTarget(owner);
 }
 

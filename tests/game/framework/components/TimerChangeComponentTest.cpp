@@ -77,6 +77,17 @@ TEST_F(TimerChangeComponentTest, StopThenStartResumesAtTheSameFrameAndTimer) {
   EXPECT_EQ(events, (std::vector<std::string>{"FrameChange 0", "FrameChange 1"}));
 }
 
+// A screen may hold the frames before the player first stirs (the rainbow bowl waits for the spoon).
+TEST_F(TimerChangeComponentTest, AStopBeforeTheFirstStartDoesNotKeepTheTimerPaused) {
+  auto* change = attach(2);
+  change->stop();
+  runFrames(120);
+  EXPECT_TRUE(events.empty());
+  change->start();
+  runFrames(60);
+  EXPECT_EQ(events, (std::vector<std::string>{"FrameChange 0"}));
+}
+
 TEST_F(TimerChangeComponentTest, TooFewFramesNeverFinishAndADisabledOneDoesNotStart) {
   struct Case {
     int frames;
