@@ -76,14 +76,16 @@ MixTextureNode* BakeRainbowLayer::makeStriped(const Size& size, const std::vecto
   return striped;
 }
 
+std::string BakeRainbowLayer::savedPath() { return FileUtils::getInstance().getWritablePath() + "rainbow_cupcake.png"; }
+
 bool BakeRainbowLayer::saveCupcake(MixTextureNode* striped) {
   if (!striped || !striped->getCanvas()) return false;
   FileUtils& files = FileUtils::getInstance();
-  const std::string fullPath = files.getWritablePath() + kSavedName;
+  const std::string fullPath = savedPath();
   // The next screen must load the new picture, never a cached or half-replaced old one.
   TextureCache::getInstance().removeTextureForKey(fullPath);
   if (files.isFileExist(fullPath)) files.removeFile(fullPath);
-  if (!striped->getCanvas()->saveToFile(kSavedName)) {
+  if (!striped->getCanvas()->saveToFile(fullPath)) {
     log("BakeRainbowLayer: the cupcake could not be saved as %s", fullPath.c_str());
     return false;
   }
@@ -337,7 +339,7 @@ void BakeRainbowLayer::choose(int cup) {
   chosen_->runAction(MoveTo::create(kLiftSeconds, centre));
   chosen_->runAction(Sequence::create(
       ScaleTo::create(kLiftSeconds, 1.0f), CallFunc::create([this] {
-        if (saveCupcake(chosenBands_)) log("BakeRainbowLayer: the cupcake is saved as %s", kSavedName);
+        if (saveCupcake(chosenBands_)) log("BakeRainbowLayer: the cupcake is saved in the writable folder");
         if (customers_) customers_->happyAnimal();
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kCheerZOrder);
       }),

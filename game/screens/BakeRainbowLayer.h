@@ -31,7 +31,6 @@ class BakeRainbowLayer : public BaseStepLayer {
   static constexpr const char* kScene = "BakeRainbowLayer.csb";
   static constexpr int kCupCount = 4;
   static constexpr int kTapAreas = 6;
-  static constexpr const char* kSavedName = "rainbow_cupcake.png";
   static constexpr const char* kOvenVoice = "sound/Voice Over/oven.mp3";
   static constexpr const char* kChooseVoice = "sound/Voice Over/choose one to decorate.mp3";
   static constexpr const char* kFlyInSound = "sound/general/ingredients_fly_in.mp3";
@@ -60,9 +59,11 @@ class BakeRainbowLayer : public BaseStepLayer {
   // the chosen cupcake (and the benchmark).
   static MixTextureNode* makeStriped(const whisk::Size& size, const std::vector<RainbowCupcake>& bands,
                                      const char* format);
-  // Writes the canvas as "rainbow_cupcake.png" in the writable directory, dropping the old picture and
-  // its cached texture first; false (logged) when it cannot be written.
+  // Writes the canvas as the rainbow cupcake's picture in the writable directory (the path the cream and
+  // decoration screens read, FoodData::getDecorationCupcake), dropping the old picture and its cached
+  // texture first; false (logged) when it cannot be written.
   static bool saveCupcake(MixTextureNode* striped);
+  static std::string savedPath();
 
   // --- state --------------------------------------------------------------------------------------
   const std::vector<whisk::Sprite*>& getBatterSprites() const { return batters_; }
