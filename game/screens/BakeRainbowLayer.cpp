@@ -6,7 +6,6 @@
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/RenderTexture.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
@@ -58,7 +57,8 @@ Action* rocking() {
       RotateBy::create(kRockSeconds, kRockAngle)));
 }
 
-void setInputEnabled(bool enabled) { Director::getInstance()->getEventDispatcher()->setEnabled(enabled); }
+// No second choice and no buttons from the tap until the next screen (the lock goes with the screen).
+const char* const kChosenLock = "BakeRainbowLayer: a cupcake is chosen";
 }  // namespace
 
 BakeRainbowLayer* BakeRainbowLayer::create() { return createAutoreleased<BakeRainbowLayer>(); }
@@ -308,13 +308,11 @@ void BakeRainbowLayer::choose(int cup) {
   Node* cupNode = cups_[cup];
   cupNode->setVisible(false);
   stopPrompt();
-  // No second choice and no buttons until the next screen is on its way.
-  setInputEnabled(false);
+  lockInput(kChosenLock);
 
   const std::vector<std::string> cupPictures = FoodData::getDecorationCupPath();
   chosen_ = Sprite::create(cupPictures.front());
   if (!chosen_) {
-    setInputEnabled(true);
     SceneFlow::replaceSlide(kNextScreen);
     return;
   }
@@ -343,8 +341,5 @@ void BakeRainbowLayer::choose(int cup) {
         if (customers_) customers_->happyAnimal();
         if (particleLayer* cheer = particleLayer::create()) addChild(cheer, kCheerZOrder);
       }),
-      DelayTime::create(kCheerSeconds), CallFunc::create([] {
-        setInputEnabled(true);
-        SceneFlow::replaceSlide(kNextScreen);
-      })));
+      DelayTime::create(kCheerSeconds), CallFunc::create([] { SceneFlow::replaceSlide(kNextScreen); })));
 }

@@ -7,7 +7,6 @@
 #include "engine/effects/Liquid.h"
 #include "engine/effects/NodeGrid.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene2d/Sprite.h"
@@ -59,6 +58,8 @@ constexpr float kFreshBowlDelay = 0.5f;
 constexpr float kFreshBowlSeconds = 0.5f;
 constexpr float kNextSeconds = 0.75f;
 constexpr float kOffRight = 640;
+// Touch is off from a bottle's drop until it has poured and left.
+const char* const kPourLock = "ChooseRainbowFlavors: a colour pours";
 const char* const kVanillaStream[] = {"PNG/5/Vanilla0.png", "PNG/5/Vanilla1.png"};
 }  // namespace
 
@@ -123,10 +124,6 @@ ActionInterval* ChooseRainbowFlavors::pose(const char* node, const char* name, f
   ActionInterval* action = poses ? poses->createAction(seconds, name) : nullptr;
   if (!action) log("ChooseRainbowFlavors: %s has no \"%s\" pose for \"%s\"", kScene, name, node);
   return action ? action : DelayTime::create(seconds);
-}
-
-void ChooseRainbowFlavors::setInputEnabled(bool enabled) {
-  Director::getInstance()->getEventDispatcher()->setEnabled(enabled);
 }
 
 // --- the opening ------------------------------------------------------------------------------------
@@ -211,7 +208,7 @@ KDS::MyBaseAdapter* ChooseRainbowFlavors::createAdapter(const std::string& categ
 void ChooseRainbowFlavors::freeClick(KDS::EventSprite* item, unsigned int index, KDS::MyScollView*) {
   stopPrompt();
   if (!bottle_ || index >= 7) return;
-  setInputEnabled(false);
+  lockInput(kPourLock);
   if (Node* next = studioLayer_->getNodeByName("btn_next")) {
     next->stopAllActions();
     next->setVisible(false);
@@ -267,7 +264,7 @@ void ChooseRainbowFlavors::offerSpoon(unsigned int colour) {
   ActionHelper::hide(
       bottle_, ActionHelper::kShowFromRight,
       [this] {
-        setInputEnabled(true);
+        unlockInput(kPourLock);
         bottle_->setVisible(false);
       },
       false, kLeaveSeconds);

@@ -77,7 +77,6 @@ class ChooseRainbowFlavors : public BaseDecorationLayer {
   void setStirring(bool stirring);
   void colourDone();
   void freshBowl();
-  void setInputEnabled(bool enabled);
   whisk::ActionInterval* pose(const char* node, const char* name, float seconds);
 
   whisk::Vec2 bottlePlace_;

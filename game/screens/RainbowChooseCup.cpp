@@ -4,7 +4,6 @@
 #include "engine/actions/Animate.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene2d/Sprite.h"
@@ -60,7 +59,8 @@ int firstContaining(const std::vector<Rect>& areas, const Vec2& point) {
   return -1;
 }
 
-void setInputEnabled(bool enabled) { Director::getInstance()->getEventDispatcher()->setEnabled(enabled); }
+// Touch is off from the moment every cup is full until the next screen (the lock goes with the screen).
+const char* const kClosingLock = "RainbowChooseCup: the tin goes to the oven";
 }  // namespace
 
 RainbowChooseCup* RainbowChooseCup::create() { return createAutoreleased<RainbowChooseCup>(); }
@@ -313,7 +313,7 @@ void RainbowChooseCup::cupFull(int cup) {
 void RainbowChooseCup::allFull() {
   FoodData::saveRainbowCupcakes(layers_);
   ActionHelper::delayFunc(kFullDelay, this, [this] {
-    setInputEnabled(false);
+    lockInput(kClosingLock);
     for (Node* stream : streams_) {
       if (stream) stream->setVisible(false);
     }
@@ -329,7 +329,6 @@ void RainbowChooseCup::allFull() {
     if (Node* shade = studioLayer_->getNodeByName("shade")) shade->setVisible(false);
     Node* mould = studioLayer_->getNodeByName("mould");
     if (!mould) {
-      setInputEnabled(true);
       SceneFlow::replaceSlide(kNextScreen);
       return;
     }
@@ -343,7 +342,6 @@ void RainbowChooseCup::allFull() {
           std::string liners;
           for (int liner : liners_) liners += (liners.empty() ? "" : ",") + std::to_string(liner);
           log("RainbowChooseCup: the liners %s go to the oven", liners.c_str());
-          setInputEnabled(true);
           SceneFlow::replaceSlide(kNextScreen);
         })));
   });
