@@ -29,6 +29,10 @@ constexpr float kHintSeconds = 1.3f;
 const char* const kSparkles = "particles/decorateParticle.plist";
 const char* const kSparkleSound = "sound/general/draw_success.mp3";
 constexpr int kSparklesZOrder = 30;
+constexpr float kTinStartScale = 0.4f;
+constexpr float kTinGrowSeconds = 0.6f;
+constexpr float kTinSeconds = 0.65f;
+constexpr float kShadeSeconds = 0.3f;
 }  // namespace
 
 BaseDecorationLayer::~BaseDecorationLayer() = default;
@@ -74,6 +78,24 @@ KDS::MyScollView* BaseDecorationLayer::addStrip(Node* shelf, const Size& view, f
   shelf->addChild(strip);
   setItemStrip(strip);
   return strip;
+}
+
+void BaseDecorationLayer::bringTin(Node* tin) {
+  if (!tin) return;
+  tin->setScale(kTinStartScale);
+  tin->runAction(ScaleTo::create(kTinGrowSeconds, 1.0f));
+  ActionHelper::showBezier(
+      tin, tin->getPosition(), ActionHelper::kShowFromLeft,
+      [this, tin] {
+        if (Node* shade = studioLayer_->getNodeByName("shade")) {
+          shade->setOpacity(0);
+          shade->setVisible(true);
+          shade->runAction(FadeIn::create(kShadeSeconds));
+        }
+        hintFromStrip(tin);
+      },
+      kTinSeconds);
+  tin->setVisible(true);
 }
 
 void BaseDecorationLayer::addSparkles(const Vec2& worldPoint) {

@@ -56,7 +56,7 @@ BakeLayer* BakeLayer::create() { return createAutoreleased<BakeLayer>(); }
 
 bool BakeLayer::init() {
   if (!BaseStepLayer::init()) return false;
-  if (!loadStudioLayer(kScene)) return false;
+  if (!loadStudioLayer(sceneFile())) return false;
   for (const char* name : {"oven", "mould"}) {
     if (Node* node = studioLayer_->getNodeByName(name)) node->setVisible(false);
   }
@@ -198,7 +198,10 @@ void BakeLayer::startBaking() {
     }
   }
   if (Node* knob = studioLayer_->getNodeByName("buttonRote")) knob->runAction(RotateTo::create(kBakeSeconds, 0));
+  bakeCups();
+}
 
+void BakeLayer::bakeCups() {
   const std::vector<std::string> bakedPicture = FoodData::getBakePath();
   for (size_t i = 0; i < batters_.size() && i < cups_.size(); ++i) {
     batters_[i]->runAction(FadeOut::create(kBakeSeconds));

@@ -71,13 +71,17 @@ class BakeLayer : public BaseStepLayer {
   // The front-view cup lifted to the centre once a cupcake is chosen; null before.
   whisk::Sprite* getChosen() const { return chosen_; }
 
- private:
-  void fillCups();
+ protected:
+  // The rainbow baking screen shares the oven and the tin and brings its own scene, cups and cakes.
+  virtual const char* sceneFile() const { return kScene; }
+  virtual void fillCups();
+  // The cups bake while the oven runs; the first one's cake calls bakeDone() when it is ready.
+  virtual void bakeCups();
+  virtual void choose(int cup);
   void tinInOven();
   void startBaking();
   void bakeDone();
   void setTapAreasEnabled(bool enabled);
-  void choose(int cup);
 
   std::vector<whisk::Node*> cups_;  // the tin's cup nodes, in cup order
   std::vector<whisk::Sprite*> batters_;

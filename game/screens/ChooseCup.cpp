@@ -36,10 +36,6 @@ constexpr int kSparklesZOrder = 30;
 constexpr int kLayerZOrder = 1;  // batter over the liner of the same cup
 constexpr float kStripSpace = 15;
 constexpr float kStripMargin = 20;
-constexpr float kMouldStartScale = 0.4f;
-constexpr float kMouldGrowSeconds = 0.6f;
-constexpr float kShadeSeconds = 0.3f;
-constexpr float kFingerSeconds = 1.3f;
 constexpr float kLinerRegrowDelay = 0.19f;
 constexpr float kLinerRegrowSeconds = 0.2f;
 constexpr float kStreamFrameSeconds = 0.15f;
@@ -144,29 +140,7 @@ void ChooseCup::onEnterTransitionDidFinish() {
   });
 }
 
-void ChooseCup::showMould() {
-  Node* mould = studioLayer_->getNodeByName("mould");
-  if (!mould) return;
-  mould->setScale(kMouldStartScale);
-  mould->runAction(ScaleTo::create(kMouldGrowSeconds, 1.0f));
-  ActionHelper::showBezier(
-      mould, mould->getPosition(), ActionHelper::kShowFromLeft,
-      [this, mould] {
-        if (Node* shade = studioLayer_->getNodeByName("shade")) {
-          shade->setOpacity(0);
-          shade->setVisible(true);
-          shade->runAction(FadeIn::create(kShadeSeconds));
-        }
-        Node* iconBg = studioLayer_->getNodeByName("icon_bg");
-        if (!finger_ || !iconBg || !finger_->getParent()) return;
-        Node* space = finger_->getParent();
-        Vec2 from = space->convertToNodeSpace(iconBg->convertToWorldSpaceAR({100, 0}));
-        Vec2 to = space->convertToNodeSpace(mould->convertToWorldSpaceAR({0, 0}));
-        ActionHelper::runBezierMoveHideAction(finger_, from, to, kFingerSeconds);
-      },
-      kEnterSeconds);
-  mould->setVisible(true);
-}
+void ChooseCup::showMould() { bringTin(studioLayer_->getNodeByName("mould")); }
 
 // --- the liner strip --------------------------------------------------------------------------------
 

@@ -34,10 +34,6 @@ constexpr float kStripMargin = 20;
 constexpr float kStripScale = 0.37962964f;
 constexpr float kStripDrop = 20;
 constexpr float kStartDelay = 0.8f;
-constexpr float kMouldStartScale = 0.4f;
-constexpr float kMouldGrowSeconds = 0.6f;
-constexpr float kEnterSeconds = 0.65f;
-constexpr float kShadeSeconds = 0.3f;
 constexpr float kLinerRegrowDelay = 0.19f;
 constexpr float kRegrowSeconds = 0.2f;
 constexpr float kStreamFrameSeconds = 0.2f;
@@ -136,24 +132,7 @@ void RainbowChooseCup::onEnterTransitionDidFinish() {
   });
 }
 
-void RainbowChooseCup::showMould() {
-  Node* mould = studioLayer_->getNodeByName("mould");
-  if (!mould) return;
-  mould->setScale(kMouldStartScale);
-  mould->runAction(ScaleTo::create(kMouldGrowSeconds, 1.0f));
-  ActionHelper::showBezier(
-      mould, mould->getPosition(), ActionHelper::kShowFromLeft,
-      [this, mould] {
-        if (Node* shade = studioLayer_->getNodeByName("shade")) {
-          shade->setOpacity(0);
-          shade->setVisible(true);
-          shade->runAction(FadeIn::create(kShadeSeconds));
-        }
-        hintFromStrip(mould);
-      },
-      kEnterSeconds);
-  mould->setVisible(true);
-}
+void RainbowChooseCup::showMould() { bringTin(studioLayer_->getNodeByName("mould")); }
 
 // --- the strip --------------------------------------------------------------------------------------
 
