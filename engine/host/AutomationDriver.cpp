@@ -156,7 +156,8 @@ bool AutomationDriver::play(const ScriptStep& step, std::string& error) {
         error = "move without a press";
         return false;
       }
-      Vec2 to = step.from.point + director()->getVisibleOrigin();
+      Vec2 to;
+      if (!resolve(step.from, to, error)) return false;
       glide(&pressPoint_, &to, 1, step.seconds.value_or(0));
       pressPoint_ = to;
       return true;

@@ -166,8 +166,7 @@ bool parseStep(std::string_view line, ScriptStep& step, std::string& error) {
     case Kind::press:
       return p.target(step.from) && p.end();
     case Kind::move:
-      return p.number(step.from.point.x, "X") && p.number(step.from.point.y, "Y") && p.optionalSeconds(step.seconds) &&
-             p.end();
+      return p.target(step.from) && p.optionalSeconds(step.seconds) && p.end();
     case Kind::drag:
       return p.target(step.from) && p.keyword("to") && p.target(step.to) && p.optionalSeconds(step.seconds) && p.end();
     case Kind::pinch:

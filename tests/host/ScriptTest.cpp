@@ -123,10 +123,13 @@ TEST(ScriptTest, AQuotedNameMayHoldSpaces) {
   ASSERT_TRUE(script.parse("drag \"PNG/rainbow cupcake/1/red0.png\" to bowl\n"
                            "tap \"one  two\"\n"
                            "expect-node \"PNG/rainbow cupcake/2/Piping-bag_red.png\" visible\n"
-                           "tap \"x\"\n",
+                           "tap \"x\"\n"
+                           "move \"a b\" 0.5\n",
                            error))
       << error.message;
-  ASSERT_EQ(script.steps().size(), 4u);
+  ASSERT_EQ(script.steps().size(), 5u);
+  EXPECT_EQ(script.steps()[4].from.name, "a b");
+  EXPECT_EQ(script.steps()[4].seconds, 0.5);
   EXPECT_EQ(script.steps()[0].from.name, "PNG/rainbow cupcake/1/red0.png");
   EXPECT_EQ(script.steps()[0].to.name, "bowl");
   EXPECT_EQ(script.steps()[1].from.name, "one two");  // words are rejoined with one space
