@@ -65,3 +65,11 @@ if(TARGET eat_bench)
   target_link_libraries(eat_bench PRIVATE frosting_game)
   target_sources(eat_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine/render/GLTestContext.cpp)
 endif()
+
+# The rainbow cupcake benchmark draws the game's own band pictures: it reads the built asset tree.
+if(TARGET rainbow_bench)
+  target_link_libraries(rainbow_bench PRIVATE frosting_game)
+  target_sources(rainbow_bench PRIVATE ${CMAKE_SOURCE_DIR}/tests/engine/render/GLTestContext.cpp)
+  target_compile_definitions(rainbow_bench PRIVATE WHISK_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
+  add_dependencies(rainbow_bench assets)
+endif()
