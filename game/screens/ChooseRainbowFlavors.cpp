@@ -327,7 +327,6 @@ void ChooseRainbowFlavors::startStirring(unsigned int colour) {
   mixing_->setFrameFile(FoodData::getRainbowMixPath(static_cast<int>(colour)));
   mixing_->setDelayPerUnit(kMixFrameSeconds);
   batter->addComponent(mixing_);
-  mixing_->changeSound(kStirSound);
   mixing_->addListners(ComponentEvents::FrameChangeeEnd, [this](LQComponent*, OperateListner*) { colourDone(); });
   mixing_->stop();
 }

@@ -34,7 +34,6 @@ class ChooseRainbowFlavors : public BaseDecorationLayer {
   static constexpr const char* kCategory = "rainbowFlavor";
   static constexpr const char* kPickVoice = "sound/Voice Over/rainbow_pick one color.mp3";
   static constexpr const char* kMoreVoice = "sound/Voice Over/rainbow_add other colors.mp3";
-  static constexpr const char* kStirSound = "sound/scene/stir.mp3";
   static constexpr const char* kNextScreen = "RainbowChooseCup";
 
   static constexpr float kStartDelay = 0.8f;
