@@ -10,6 +10,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/ScreenTable.h"
 #include "game/app/SoundPlayer.h"
+#include "game/framework/AblumLayer.h"
 #include "game/framework/LQ_adLoadingLayer.h"
 #include "game/platform/FullAdsStatus.h"
 #include "game/platform/JNiLunchActivityClass.h"
@@ -38,6 +39,8 @@ bool AppDelegate::applicationDidFinishLaunching() {
   FileUtils::getInstance().setSearchPaths(searchPaths);
 
   director->setClearColor({0, 0, 0, 0});
+  // The album pictures are saved into, and the subject of a shared picture's e-mail.
+  AblumLayer::mailTitle = "Frosting Fair";
   registerScreens();
   SceneFlow::runFirst("LoadingLayer");
   return true;

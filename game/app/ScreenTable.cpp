@@ -13,12 +13,14 @@
 #include "game/screens/ChoosePeople.h"
 #include "game/screens/ChooseRainbowFlavors.h"
 #include "game/screens/DecorationLayer.h"
+#include "game/screens/EatLayer.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
 #include "game/screens/MixLayer.h"
 #include "game/screens/PlainScreens.h"
 #include "game/screens/RainbowChooseCup.h"
 #include "game/screens/SelectPage.h"
+#include "game/screens/ServeLayer.h"
 
 namespace {
 
@@ -58,16 +60,8 @@ void registerScreens() {
   screen<BakeRainbowLayer>("BakeRainbowLayer");
   // The decoration screen saves its pictures and pushes eating or serving itself (with the 0.8 s fade).
   screen<DecorationLayer>("DecorationLayer");
-  for (const char* name : {"EatLayer", "ServeLayer"}) {
-    std::vector<Exit> exits{{"btn_pre", [] { SceneFlow::pop(); }},
-                            again("eat_again", name),
-                            {"btn_next", [] { SceneFlow::popToRootThenSlide("ChoosePeople"); }}};
-    if (std::string(name) == "EatLayer") {
-      plain<EatLayer>(name, exits);
-    } else {
-      plain<ServeLayer>(name, exits);
-    }
-  }
+  screen<EatLayer>("EatLayer");
+  screen<ServeLayer>("ServeLayer");
   screen<CamerLayer>("CamerLayer");
   screen<AdjustLayer>("AdjustLayer");
 }

@@ -23,8 +23,8 @@
 #include "game/framework/components/TimerChangeComponent.h"
 #include "game/framework/components/TouchNodeComponent.h"
 #include "game/platform/SSCMoreGameButton.h"
+#include "game/screens/EatLayer.h"
 #include "game/screens/GamePeopleLayer.h"
-#include "game/screens/PlainScreens.h"
 #include "game/screens/particleLayer.h"
 
 using namespace whisk;

@@ -4,10 +4,3 @@
 
 #include "game/screens/PlainScreen.h"
 
-class EatLayer : public PlainScreen {
- public:
-  // Whether the next cupcake eaten gets the first-bite behaviour; the ingredients screen sets it for
-  // every new cupcake.
-  inline static bool isFirstEat = true;
-};
-class ServeLayer : public PlainScreen {};

@@ -8,7 +8,7 @@
 #include "game/framework/components/DragFall.h"
 #include "game/screens/AddIngredients.h"
 #include "game/screens/GamePeopleLayer.h"
-#include "game/screens/PlainScreens.h"
+#include "game/screens/EatLayer.h"
 #include "game/screens/particleLayer.h"
 #include "tests/game/screens/HomeFlowTest.h"
 
