@@ -9,8 +9,8 @@
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/RenderTexture.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/SoundPlayer.h"
@@ -34,7 +34,7 @@ constexpr int kDialogZOrder = 1000;
 constexpr const char* kShareFolder = "shareCache";
 constexpr const char* kShareSubfolder = "share";
 
-void setTouchInput(bool on) { Director::getInstance()->getEventDispatcher()->setEnabled(on); }
+constexpr const char* kInputLock = "the album pop-up is busy";
 }  // namespace
 
 AblumLayer* AblumLayer::create() { return create(kScene); }
@@ -54,12 +54,14 @@ bool AblumLayer::initWithScene(const std::string& sceneFile) {
 AblumLayer::~AblumLayer() {
   // An answer arriving after the pop-up has gone must not reach it.
   if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
-  if (inputOff_) setTouchInput(true);
 }
 
 void AblumLayer::holdInput(bool off) {
-  inputOff_ = off;
-  setTouchInput(!off);
+  if (off) {
+    lockInput(kInputLock);
+  } else {
+    unlockInput(kInputLock);
+  }
 }
 
 AblumLayer* AblumLayer::openOver(Node* screen, Node* uiLayer, Node* optionLayer) {
@@ -143,10 +145,10 @@ void AblumLayer::setRender(RenderTexture* render) {
 void AblumLayer::onEnterTransitionDidFinish() {
   BaseStepLayer::onEnterTransitionDidFinish();
   holdInput(true);
-  ActionHelper::delayFunc(kInDelay, this, [this] {
+  ActionHelper::delayFunc(kInDelay, this, whileOnStage(this, [this] {
     studioLayer_->playNodeSound("showAudio");
-    studioLayer_->playAction("in", [this] { holdInput(false); });
-  });
+    studioLayer_->playAction("in", [this] { holdInput(false); });  // the timeline runs on this pop-up
+  }));
 }
 
 // --- buttons ----------------------------------------------------------------------------------------
@@ -176,20 +178,20 @@ void AblumLayer::onPermissionGrantedResult(int requestCode, bool granted) {
   if (requestCode != kRequestCode) return;
   // The line the platform's answers are traced by; the album opens on the next frame, on the UI thread.
   if (RuntimePermissionManager::photoPermissionGranted(requestCode, granted)) {
-    ActionHelper::delayFunc(0, this, [this] { saveImage(); });
+    ActionHelper::delayFunc(0, this, whileOnStage(this, [this] { saveImage(); }));
   }
 }
 
 void AblumLayer::saveImage() {
   holdInput(true);
   const bool written = writeShareFile();
-  RefPtr<AblumLayer> keep(this);  // the answer comes on a later frame
-  auto answer = [keep](bool saved) {
+  // The answer comes on a later frame; the message shows even if the pop-up has gone meanwhile.
+  auto answer = [weak = WeakNode<AblumLayer>(this)](bool saved) {
     log(saved ? "AblumLayer: the picture was saved to the album" : "AblumLayer: the picture could not be saved to the album");
     MyDialog* dialog = MyDialog::create(saved ? kSavedMessage : kFailedMessage, MyDialog::oneBtnPath);
     Scene* scene = Director::getInstance()->getRunningScene();
     if (dialog && scene) scene->addChild(dialog, kDialogZOrder);
-    keep->holdInput(false);
+    if (AblumLayer* album = weak.get()) album->holdInput(false);
   };
   if (!written) {
     answer(false);

@@ -81,7 +81,6 @@ class AblumLayer : public BaseStepLayer {
   whisk::Node* shown_ = nullptr;                 // the sprite or clip showing it
   std::string maskPath_;
   std::string sharePath_;
-  bool inputOff_ = false;
   bool closing_ = false;
   bool askedPermission_ = false;  // the permission bridge's answer call-back points at this pop-up
 };

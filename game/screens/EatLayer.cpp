@@ -3,9 +3,9 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FoodData.h"
@@ -28,6 +28,7 @@ using namespace whisk;
 
 namespace {
 constexpr int kMoreGameZOrder = 15;
+constexpr const char* kArrivalLock = "the cupcake comes in";
 constexpr int kFrontZOrder = 1;
 constexpr float kRaiseSeconds = 0.4f;
 // The plate's flight: from the right of the table, arcing up and over onto its place.
@@ -39,16 +40,6 @@ const int kButtonSides[] = {ActionHelper::kShowFromLeft, ActionHelper::kShowFrom
 }  // namespace
 
 EatLayer* EatLayer::create() { return createAutoreleased<EatLayer>(); }
-
-EatLayer::~EatLayer() {
-  // Leaving while the cupcake flies in must not leave the game without touch.
-  if (inputOff_) Director::getInstance()->getEventDispatcher()->setEnabled(true);
-}
-
-void EatLayer::setTouchInput(bool on) {
-  inputOff_ = !on;
-  Director::getInstance()->getEventDispatcher()->setEnabled(on);
-}
 
 // --- creation ---------------------------------------------------------------------------------------
 
@@ -63,7 +54,7 @@ bool EatLayer::init() {
   if (!eatCheck_) return false;
   eatCheck_->percentCallback = [this](float eaten) {
     if (eaten > kEatenEnough) checkEnd();
-  };
+  };  // the component is this screen's own and stops measuring when the screen leaves the stage
   addComponent(eatCheck_);
 
   Node* ui = studioLayer_->getNodeByName("uiLayer");
@@ -100,9 +91,10 @@ void EatLayer::askRateOnce(Node* screen, std::function<void()> then) {
     then();
     return;
   }
-  dialog->resultCallback = [then = std::move(then)](MyDialog*, int answer) {
+  // The set-up waits for the answer; a screen left meanwhile sets nothing up.
+  dialog->resultCallback = [weak = WeakNode<>(screen), then = std::move(then)](MyDialog*, int answer) {
     if (answer == 0) SSCInternalLibManager::getInstance()->rateUs();
-    then();
+    if (weak.onStage()) then();
   };
   scene->addChild(dialog);
 }
@@ -110,14 +102,14 @@ void EatLayer::askRateOnce(Node* screen, std::function<void()> then) {
 void EatLayer::setUp() {
   if (customers_) return;
   Analytics::getInstance()->sendScreenEvent(kScreenEvent);
-  setTouchInput(false);
+  lockInput(kArrivalLock);
   customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OptionLayer"));
   if (customers_) {
     customers_->showOtherWithDefault();
     customers_->setHappySound({kHappyVoice});
   }
   if (Node* again = studioLayer_->getNodeByName("eat_again")) againPlace_ = again->getPosition();
-  ActionHelper::delayFunc(kArriveDelay, this, [this] { cupcakeArrives(); });
+  ActionHelper::delayFunc(kArriveDelay, this, whileOnStage(this, [this] { cupcakeArrives(); }));
 }
 
 void EatLayer::flyInButtons(StudioLayer* studio, const std::vector<Vec2>& places) {
@@ -135,7 +127,7 @@ void EatLayer::cupcakeArrives() {
   flyInButtons(studioLayer_, buttonPlaces_);
   Node* cup = studioLayer_->getNodeByName("cupdec");
   if (!cup) {
-    setTouchInput(true);
+    unlockInput(kArrivalLock);
     return;
   }
   cup->setVisible(true);
@@ -149,14 +141,14 @@ void EatLayer::cupcakeArrives() {
   Node* parent = cup->getParent();
   const int z = cup->getLocalZOrder();
   parent->reorderChild(cup, -1);
-  ActionHelper::delayFunc(kRaiseSeconds, cup, [parent, cup, z] { parent->reorderChild(cup, z == -1 ? 0 : z); });
+  ActionHelper::delayFunc(kRaiseSeconds, cup, [parent, cup, z] { parent->reorderChild(cup, z == -1 ? 0 : z); });  // dies with the cup
   cup->setPosition(kFlyStart);
   cup->runAction(Sequence::create(BezierCreator::createAction({kFlyStart, kFlyControl1, kFlyControl2, place}, kFlySeconds),
-                                  CallFunc::create([this] { cupcakeLanded(); })));
+                                  CallFunc::create(whileOnStage(this, [this] { cupcakeLanded(); }))));
 }
 
 void EatLayer::cupcakeLanded() {
-  setTouchInput(true);
+  unlockInput(kArrivalLock);
   if (Node* shadow = studioLayer_->getNodeByName("plates_shadow")) shadow->setVisible(true);
   // Nothing to bite (the cupcake's pictures are missing, logged): the player is not left without a way on.
   if (eatCheck_->getCheckNodes().empty()) {

@@ -55,7 +55,6 @@ class EatLayer : public BaseStepLayer {
 
   static EatLayer* create();
   bool init() override;
-  ~EatLayer() override;
 
   virtual bool getHasPeople() { return hasPeople_; }
   virtual void setHasPeople(bool hasPeople) { hasPeople_ = hasPeople; }
@@ -94,11 +93,9 @@ class EatLayer : public BaseStepLayer {
   void buildCupcake(whisk::Node* cup);
   // The decorated cream over the top, when the decoration screen saved one.
   void buildCream(whisk::Node* cup);
-  void setTouchInput(bool on);
 
   bool hasPeople_ = false;
   bool finished_ = false;
-  bool inputOff_ = false;
   whisk::Vec2 againPlace_;
   whisk::Vec2 nextPlace_;
   std::vector<whisk::Vec2> buttonPlaces_;

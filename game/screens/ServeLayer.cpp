@@ -6,9 +6,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ParticleSystem.h"
-#include "engine/events/EventDispatcher.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
 #include "game/app/SceneFlow.h"
@@ -36,6 +36,7 @@ const Vec2 ServeLayer::kHeldPlace{-90, -20};
 
 namespace {
 constexpr int kMoreGameZOrder = 15;
+constexpr const char* kArrivalLock = "the chef and the first cupcake come in";
 constexpr float kMoreGameBeside = 110;
 constexpr int kPlateZOrder = 1;
 constexpr int kCustomerZOrder = -1;
@@ -59,14 +60,8 @@ Vec2 worldCentre(Node* node) { return node->convertToWorldSpace(CocosHelper::cen
 ServeLayer* ServeLayer::create() { return createAutoreleased<ServeLayer>(); }
 
 ServeLayer::~ServeLayer() {
-  // An answer arriving after the screen has gone must not reach it; nor may the game stay without touch.
+  // An answer arriving after the screen has gone must not reach it.
   if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
-  if (inputOff_) Director::getInstance()->getEventDispatcher()->setEnabled(true);
-}
-
-void ServeLayer::setTouchInput(bool on) {
-  inputOff_ = !on;
-  Director::getInstance()->getEventDispatcher()->setEnabled(on);
 }
 
 // --- creation ---------------------------------------------------------------------------------------
@@ -106,10 +101,10 @@ void ServeLayer::setUp() {
   Node* people = studioLayer_->getNodeByName("OptionLayer");
   if (!chef_ && people) {
     Analytics::getInstance()->sendScreenEvent(EatLayer::kScreenEvent);
-    setTouchInput(false);
+    lockInput(kArrivalLock);
     chef_ = LQ_Model::createModel(PeopleData::getCurrentPeople(), -1);
     if (!chef_) {
-      setTouchInput(true);
+      unlockInput(kArrivalLock);
       return;  // the model has logged why
     }
     chef_->setEnable(false);
@@ -120,10 +115,10 @@ void ServeLayer::setUp() {
     people->addChild(chef_);
     chef_->setScale(-1, 1);  // facing the customers
     chef_->showFromOut(kChefPlace, kWalkSeconds, ActionHelper::kShowFromLeft);
-    ActionHelper::delayFunc(kWalkSeconds, this, [this] {
+    ActionHelper::delayFunc(kWalkSeconds, this, whileOnStage(this, [this] {
       EatLayer::flyInButtons(studioLayer_, buttonPlaces_);
       showcustomer();
-    });
+    }));
   }
   if (!customer_) return;
   // Back from the camera: the new photo, or the drawn face when the photo was not taken.
@@ -161,15 +156,15 @@ void ServeLayer::showcustomer() {
   SoundPlayer::getInstance()->playEffect(kComingVoice);
   ActionHelper::showBezier(
       cup, cupPlace_, ActionHelper::kShowFromLeft,
-      [this] {
+      whileOnStage(this, [this] {
         if (Node* shadow = studioLayer_->getNodeByName("plates_shadow")) {
           shadow->setVisible(true);
           shadow->runAction(FadeTo::create(kShadowInSeconds, 255));
         }
         makePlateDraggable();
-        ActionHelper::delayFunc(kInputDelay, this, [this] { setTouchInput(true); });
+        ActionHelper::delayFunc(kInputDelay, this, whileOnStage(this, [this] { unlockInput(kArrivalLock); }));
         bringCustomer();
-      },
+      }),
       kPlateSeconds);
 }
 
@@ -208,8 +203,8 @@ void ServeLayer::bringCustomer() {
   PeopleData::removePeopleFace(person);
   customer_->hideFace();
   if (Sprite* head = Sprite::create(kDefaultHead)) customer_->changeFace(head->getSpriteFrame());
-  ActionHelper::delayFunc(kPhotoPromptDelay, customer_, [this] { showPhotoPrompt(); });
-  customer_->faceTouchCall = [this](LQ_Model* model) {
+  ActionHelper::delayFunc(kPhotoPromptDelay, customer_, whileOnStage(this, [this] { showPhotoPrompt(); }));
+  customer_->faceTouchCall = [this](LQ_Model* model) {  // cleared when served or photographed
     photoPeople_ = model;
     askedPermission_ = true;
     RuntimePermissionManager::getInstance()->requestPhotoPermission(
@@ -256,11 +251,12 @@ void ServeLayer::serve() {
   leaving->stopAllActions();
   leaving->runAction(Sequence::create(
       Spawn::create(MoveTo::create(kLeaveSeconds, kCustomerExit), ScaleTo::create(kLeaveSeconds, kLeaveScale)),
-      CallFunc::create([this, leaving] {
-        checkEnd();
-        customer_ = nullptr;
-        showcustomer();
+      CallFunc::create([this, leaving] {  // runs on the customer, a child of this screen
+        if (customer_ == leaving) customer_ = nullptr;
         leaving->removeFromParent();
+        if (!isOnStage()) return;
+        checkEnd();
+        showcustomer();
       })));
   log("ServeLayer: customer %d is served", served_);
 
@@ -268,7 +264,7 @@ void ServeLayer::serve() {
   SoundPlayer* sound = SoundPlayer::getInstance();
   sound->playEffect(praiseVoices_[static_cast<size_t>(lrand48()) % praiseVoices_.size()]);
   sound->playEffect(kCheer);
-  ActionHelper::delayFunc(kThanksDelay, this, [] { SoundPlayer::getInstance()->playEffect(kThanksVoice); });
+  ActionHelper::delayFunc(kThanksDelay, this, whileOnStage(this, [] { SoundPlayer::getInstance()->playEffect(kThanksVoice); }));
   stopPrompt();
 }
 
@@ -304,7 +300,7 @@ void ServeLayer::checkEnd() {
 void ServeLayer::onPermissionGrantedResult(int requestCode, bool granted) {
   // Opened from the next frame, on the UI thread, whatever thread answered.
   if (RuntimePermissionManager::photoPermissionGranted(requestCode, granted)) {
-    ActionHelper::delayFunc(0, this, [this] { openCamera(); });
+    ActionHelper::delayFunc(0, this, whileOnStage(this, [this] { openCamera(); }));
   }
 }
 

@@ -80,7 +80,6 @@ class ServeLayer : public BaseStepLayer {
   void showPhotoPrompt();
   void serve();
   void chefReacts();
-  void setTouchInput(bool on);
 
   LQ_Model* chef_ = nullptr;         // in "OptionLayer"
   LQ_Model* customer_ = nullptr;     // in "OptionLayer"; null between customers
@@ -88,7 +87,6 @@ class ServeLayer : public BaseStepLayer {
   TouchMoveComponent* plateDrag_ = nullptr;  // on "cupdec"
   int voiceId_ = -1;
   int served_ = 0;
-  bool inputOff_ = false;
   bool askedPermission_ = false;
   std::vector<std::string> praiseVoices_;
   std::vector<whisk::Vec2> buttonPlaces_;

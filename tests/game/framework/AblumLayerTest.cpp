@@ -46,7 +46,7 @@ class AblumLayerTest : public EndScreensTest {
     return album;
   }
   Node* node(AblumLayer* album, const std::string& name) { return album->getStudioLayer()->getNodeByName(name); }
-  bool inputOn() { return Director::getInstance()->getEventDispatcher()->isEnabled(); }
+  bool inputOn() { return !Director::getInstance()->getEventDispatcher()->isTouchLocked(); }
   std::vector<std::string> sharedFiles() {
     std::vector<std::string> files;
     const fs::path folder = scratch / "writable/shareCache/share";
