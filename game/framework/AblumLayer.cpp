@@ -52,8 +52,13 @@ bool AblumLayer::initWithScene(const std::string& sceneFile) {
 }
 
 AblumLayer::~AblumLayer() {
+  finishEncoding();
   // An answer arriving after the pop-up has gone must not reach it.
   if (askedPermission_) RuntimePermissionManager::getInstance()->onPermissionResult = nullptr;
+}
+
+void AblumLayer::finishEncoding() {
+  if (encoder_.joinable()) encoder_.join();
 }
 
 void AblumLayer::holdInput(bool off) {
@@ -102,7 +107,13 @@ AblumLayer* AblumLayer::openOver(Node* screen, Node* uiLayer, Node* optionLayer)
 void AblumLayer::setRender(RenderTexture* render) {
   if (!render) return;
   render_ = render;
+  // The PNG is made on a worker thread while the pop-up comes in (it takes tens of milliseconds, longer
+  // than a frame); the first save or share waits for it and writes the file. The worker reads only
+  // image_, which nothing changes until it has been joined.
+  finishEncoding();
   image_ = render->newImage();
+  encoded_.clear();
+  encoder_ = std::thread([this] { encoded_ = image_.encodePNG(true); });
   // A new picture: a file written for the old one no longer shows what the pop-up shows.
   sharePath_.clear();
   if (shown_) {
@@ -221,8 +232,9 @@ bool AblumLayer::writeShareFile() {
     log("AblumLayer: there is no picture to save");
     return false;
   }
+  finishEncoding();
   const std::string path = newSharePath();
-  if (!image_.saveToPNG(path, true)) {
+  if (encoded_.empty() || !FileUtils::getInstance().writeDataToFile(encoded_, path)) {
     log("AblumLayer: the picture could not be written to %s", path.c_str());
     return false;
   }

@@ -3,7 +3,7 @@
 // it to the player's photo album once the storage permission is granted, share it by e-mail with the
 // picture attached, or close. The picture is written once, on the first save or share, to a file of its
 // own under the writable directory's "shareCache/share" folder, and every later save or share uses that
-// same file. Input is off while the pop-up comes in ("in"), while a save is answered and while it goes.
+// same file. The PNG is encoded on a worker thread as soon as the pop-up has its picture. Input is off while the pop-up comes in ("in"), while a save is answered and while it goes.
 // Depends on: BaseStepLayer (its scene file, buttons, back key), RenderTexture (the picture),
 // RuntimePermissionManager, SSCInternalLibManager (album, e-mail), MyDialog (the save's answer).
 // Does not: choose what is in the picture (the screen renders itself), or know how the platform
@@ -13,6 +13,8 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/base/RefPtr.h"
 #include "engine/resources/Image.h"
@@ -75,8 +77,12 @@ class AblumLayer : public BaseStepLayer {
   bool writeShareFile();
   void close();
   void holdInput(bool off);
+  // Waits for the worker making the PNG, if one runs.
+  void finishEncoding();
 
   whisk::Image image_;
+  std::vector<uint8_t> encoded_;  // the PNG of image_, made by encoder_
+  std::thread encoder_;
   whisk::RefPtr<whisk::RenderTexture> render_;  // what the shown sprite draws
   whisk::Node* shown_ = nullptr;                 // the sprite or clip showing it
   std::string maskPath_;
