@@ -219,7 +219,10 @@ void ServeLayer::showPhotoPrompt() {
   finger_->setScale(1);
   if (studio::Bone* head = customer_->getFace()) {
     const Rect box = head->getDisplayBoundingBox();
-    finger_->setPosition(space->convertToNodeSpace(customer_->convertToWorldSpace({box.getMidX(), box.getMidY()})));
+    // The fingertip (the top of the hand) on the face's centre, so the face still shows above it.
+    const Vec2 face = customer_->convertToWorldSpace({box.getMidX(), box.getMidY()});
+    const float reach = finger_->getContentSize().height * (1 - finger_->getAnchorPoint().y);
+    finger_->setPosition(space->convertToNodeSpace(face - Vec2(0, reach)));
   }
   finger_->runAction(RepeatForever::create(
       Sequence::create(ScaleTo::create(kPulseSeconds, 1.05f), ScaleTo::create(kPulseSeconds, 0.95f))));
