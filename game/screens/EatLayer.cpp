@@ -226,20 +226,26 @@ void EatLayer::checkEnd() {
 // --- buttons ----------------------------------------------------------------------------------------
 
 void EatLayer::touchEnd(ui::Widget* widget) {
+  if (widget->getName() != "eat_again") {
+    sharedButton(widget, [this] { saveAbumle(); });
+    return;
+  }
+  widget->setTouchEnabled(false);
+  // A whole cupcake again from the same saved pictures, without a transition or a second rating question.
+  Scene* scene = SceneFlow::createScene("EatLayer");
+  if (!scene) return;
+  if (auto* fresh = dynamic_cast<EatLayer*>(scene->getChildren().front())) fresh->setHasPeople(hasPeople_);
+  Director::getInstance()->replaceScene(scene);
+}
+
+void EatLayer::sharedButton(ui::Widget* widget, const std::function<void()>& saveAlbum) {
   const std::string& name = widget->getName();
   if (name == "btn_pre") {
     widget->setTouchEnabled(false);
     SceneFlow::pop();
   } else if (name == "btn_camer") {
-    saveAbumle();
+    saveAlbum();
     SoundPlayer::getInstance()->playEffect(kCameraSound);
-  } else if (name == "eat_again") {
-    widget->setTouchEnabled(false);
-    // A whole cupcake again from the same saved pictures, without a transition or a second rating question.
-    Scene* scene = SceneFlow::createScene("EatLayer");
-    if (!scene) return;
-    if (auto* fresh = dynamic_cast<EatLayer*>(scene->getChildren().front())) fresh->setHasPeople(hasPeople_);
-    Director::getInstance()->replaceScene(scene);
   } else if (name == "btn_next") {
     widget->setTouchEnabled(false);
     SceneFlow::popToRootThenSlide("ChoosePeople");

@@ -75,6 +75,8 @@ class EatLayer : public BaseStepLayer {
   static void askRateOnce(whisk::Node* screen, std::function<void()> then);
   // "btn_home", "btn_camer" and "btn_pre" come back in to their places from the sides.
   static void flyInButtons(StudioLayer* studio, const std::vector<whisk::Vec2>& places);
+  // "btn_pre" (back to decoration), "btn_camer" (the album pop-up) and "btn_next" (the next cupcake).
+  static void sharedButton(whisk::ui::Widget* widget, const std::function<void()>& saveAlbum);
   // The places of "btn_home", "btn_camer" and "btn_pre" in the scene file.
   static std::vector<whisk::Vec2> buttonPlaces(StudioLayer* studio);
 

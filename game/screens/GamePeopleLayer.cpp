@@ -95,24 +95,7 @@ void GamePeopleLayer::onExitTransitionDidStart() {
 // --- the success reaction ---------------------------------------------------------------------------
 
 void GamePeopleLayer::happyAnimal() {
-  if (chef_) {
-    switch (lrand48() % 3) {
-      case 0: chef_->playEndDefault("5"); break;
-      case 1:
-        chef_->playEndDefault("4");
-        ActionHelper::delayFunc(kHeartDelay, chef_, [this] {
-          Scene* scene = Director::getInstance()->getRunningScene();
-          ParticleSystem* hearts = ParticleSystem::create(kHeartParticle);
-          if (!scene || !hearts) return;
-          hearts->setScaleX(-1);
-          hearts->setPosition(scene->convertToNodeSpace(chef_->convertToWorldSpace(kHeartPoint)));
-          hearts->setAutoRemoveOnFinish(true);
-          scene->addChild(hearts);
-        });
-        break;
-      default: chef_->getAnimation()->play(LQ_Model_action::jump_action, -1, 1); break;
-    }
-  }
+  if (chef_) chefCheers(chef_);
   if (other_) {
     other_->getAnimation()->play(LQ_Model_action::jump_action, -1, 1);
   } else {
@@ -124,6 +107,26 @@ void GamePeopleLayer::happyAnimal() {
   }
   if (!happySounds_.empty()) {
     SoundPlayer::getInstance()->playEffect(happySounds_[static_cast<size_t>(lrand48()) % happySounds_.size()]);
+  }
+}
+
+void GamePeopleLayer::chefCheers(LQ_Model* chef) {
+  switch (lrand48() % 3) {
+    case 0: chef->playEndDefault("5"); break;
+    case 1:
+      chef->playEndDefault("4");
+      ActionHelper::delayFunc(kHeartDelay, chef, [chef] {
+        Scene* scene = Director::getInstance()->getRunningScene();
+        ParticleSystem* hearts = ParticleSystem::create(kHeartParticle);
+        if (!scene || !hearts) return;
+        // The hearts drift away from the face, whichever way the chef looks.
+        hearts->setScaleX(chef->getScaleX() < 0 ? 1 : -1);
+        hearts->setPosition(scene->convertToNodeSpace(chef->convertToWorldSpace(kHeartPoint)));
+        hearts->setAutoRemoveOnFinish(true);
+        scene->addChild(hearts);
+      });
+      break;
+    default: chef->getAnimation()->play(LQ_Model_action::jump_action, -1, 1); break;
   }
 }
 

@@ -37,6 +37,8 @@ class GamePeopleLayer : public BaseStepLayer {
 
   // --- the success reaction
   void happyAnimal();
+  // A chef's cheer, one of three at random: waving "5", a hop "4" with hearts from the hand, or a jump.
+  static void chefCheers(LQ_Model* chef);
   void showOtherWithDefault();
   void createotherModel();
   LQ_Model* getCurrentModel() const { return chef_; }

@@ -5,7 +5,6 @@
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/WeakNode.h"
@@ -26,6 +25,7 @@
 #include "game/platform/RuntimePermissionManager.h"
 #include "game/platform/SSCMoreGameButton.h"
 #include "game/screens/EatLayer.h"
+#include "game/screens/GamePeopleLayer.h"
 
 using namespace whisk;
 
@@ -47,9 +47,7 @@ constexpr float kShadowBackSeconds = 0.15f;
 constexpr float kHintSeconds = 0.8f;
 constexpr float kThanksDelay = 1.0f;
 constexpr float kIdleDelay = 3.2f;
-constexpr float kHeartDelay = 0.6f;
 constexpr float kPulseSeconds = 0.5f;
-const Vec2 kHeartPoint{-90.5f, 132.27f};  // the chef's hand, in the chef's space
 
 // The finished cupcake as the decoration screen saved it.
 std::string cupcakePicture() { return FileUtils::getInstance().getWritablePath() + "fileImageCup.png"; }
@@ -273,21 +271,7 @@ void ServeLayer::serve() {
 
 void ServeLayer::chefReacts() {
   if (!chef_) return;
-  switch (lrand48() % 3) {
-    case 0: chef_->playEndDefault("5"); break;
-    case 1:
-      chef_->playEndDefault("4");
-      ActionHelper::delayFunc(kHeartDelay, chef_, [this] {
-        Scene* scene = Director::getInstance()->getRunningScene();
-        ParticleSystem* hearts = ParticleSystem::create(kHeartParticle);
-        if (!scene || !hearts) return;
-        hearts->setPosition(scene->convertToNodeSpace(chef_->convertToWorldSpace(kHeartPoint)));
-        hearts->setAutoRemoveOnFinish(true);
-        scene->addChild(hearts);
-      });
-      break;
-    default: chef_->getAnimation()->play("6", -1, 1); break;
-  }
+  GamePeopleLayer::chefCheers(chef_);
   ActionHelper::delayFunc(kIdleDelay, chef_, [this] { chef_->getAnimation()->play(LQ_Model_action::default_ac, -1, 1); });
 }
 
@@ -324,20 +308,12 @@ void ServeLayer::openCamera() {
 // --- buttons ----------------------------------------------------------------------------------------
 
 void ServeLayer::touchEnd(ui::Widget* widget) {
-  const std::string& name = widget->getName();
-  if (name == "btn_pre") {
-    widget->setTouchEnabled(false);
-    SceneFlow::pop();
-  } else if (name == "btn_camer") {
-    saveAbumle();
-    SoundPlayer::getInstance()->playEffect(kCameraSound);
-  } else if (name == "eat_again") {
-    widget->setTouchEnabled(false);
-    SceneFlow::replaceNow("ServeLayer");
-  } else if (name == "btn_next") {
-    widget->setTouchEnabled(false);
-    SceneFlow::popToRootThenSlide("ChoosePeople");
+  if (widget->getName() != "eat_again") {
+    EatLayer::sharedButton(widget, [this] { saveAbumle(); });
+    return;
   }
+  widget->setTouchEnabled(false);
+  SceneFlow::replaceNow("ServeLayer");
 }
 
 void ServeLayer::saveAbumle() {

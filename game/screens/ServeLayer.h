@@ -23,7 +23,6 @@ class ServeLayer : public BaseStepLayer {
  public:
   static constexpr const char* kScene = "ServeLayer.csb";
   static constexpr const char* kDefaultHead = "PNG/photo/head.png";
-  static constexpr const char* kHeartParticle = "particles/heartParticle.plist";
   static constexpr const char* kComingVoice = "sound/Voice Over/customer's coming.mp3";
   static constexpr const char* kPhotoVoice = "sound/Voice Over/take photo to be customer.mp3";
   static constexpr const char* kThanksVoice = "sound/Voice Over/eat & serve finish.mp3";
