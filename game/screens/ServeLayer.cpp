@@ -1,15 +1,19 @@
 #include "game/screens/ServeLayer.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 #include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/effects/RenderTexture.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/ui/Widget.h"
+#include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/AblumLayer.h"
@@ -45,6 +49,7 @@ constexpr float kShadowOutSeconds = 0.1f;
 constexpr float kShadowBackDelay = 0.15f;
 constexpr float kShadowBackSeconds = 0.15f;
 constexpr float kHintSeconds = 0.8f;
+constexpr float kDrawnTopY = 236;
 constexpr float kThanksDelay = 1.0f;
 constexpr float kIdleDelay = 3.2f;
 constexpr float kPulseSeconds = 0.5f;
@@ -146,8 +151,9 @@ void ServeLayer::showcustomer() {
   const std::string picture = cupcakePicture();
   if (FileUtils::getInstance().isFileExist(picture)) {
     studioLayer_->changeNode("cupdec", picture);
-  } else {
-    log("ServeLayer: no finished cupcake saved (%s); the plate keeps its own picture", picture.c_str());
+  } else if (Texture2D* drawn = drawnCupcake()) {
+    log("ServeLayer: no finished cupcake saved (%s); its cup and baked top are served", picture.c_str());
+    studioLayer_->changeNode("cupdec", drawn);
   }
   // The plate under the cupcake, whatever the size of the saved picture.
   if (Node* plate = cup->getChildByName("plate")) plate->setPositionX(cup->getContentSize().width / 2);
@@ -164,6 +170,35 @@ void ServeLayer::showcustomer() {
         bringCustomer();
       }),
       kPlateSeconds);
+}
+
+Texture2D* ServeLayer::drawnCupcake() {
+  if (drawnCupcake_) return drawnCupcake_->getTexture();
+  const std::vector<std::string> cups = FoodData::getDecorationCupPath();
+  Sprite* cup = Sprite::create(cups.front());
+  Sprite* top = Sprite::create(FoodData::getDecorationCupcake());
+  if (!cup || !top) return nullptr;  // logged by the texture cache
+  // As the eating screen stands them: the top at 236 in a plain cup, between back and front in a cup
+  // with a front part; the picture is tall enough for the top's crown.
+  const Size size = cup->getContentSize();
+  const float height = std::max(size.height, kDrawnTopY + top->getContentSize().height / 2);
+  RefPtr<Node> holder(Node::create());
+  cup->setPosition(size.width / 2, size.height / 2);
+  holder->addChild(cup);
+  const bool hasFront = cups.size() > 1;
+  top->setPosition(size.width / 2, hasFront ? size.height / 2 : kDrawnTopY);
+  holder->addChild(top);
+  if (Sprite* front = hasFront ? Sprite::create(cups[1]) : nullptr) {
+    front->setPosition(size.width / 2, size.height / 2);
+    holder->addChild(front);
+  }
+  RenderTexture* canvas = RenderTexture::create(static_cast<int>(size.width), static_cast<int>(std::ceil(height)));
+  if (!canvas) return nullptr;
+  canvas->beginWithClear(0, 0, 0, 0);
+  canvas->drawNode(holder.get());
+  canvas->end();
+  drawnCupcake_ = canvas;
+  return canvas->getTexture();
 }
 
 void ServeLayer::makePlateDraggable() {

@@ -13,9 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "engine/base/RefPtr.h"
 #include "engine/math/Vec2.h"
 #include "game/framework/BaseStepLayer.h"
 
+namespace whisk {
+class RenderTexture;
+class Texture2D;
+}  // namespace whisk
 class LQ_Model;
 class TouchMoveComponent;
 
@@ -74,6 +79,8 @@ class ServeLayer : public BaseStepLayer {
 
  private:
   void setUp();
+  // The cupcake drawn from its cup and baked top, for when the decoration screen saved no picture.
+  whisk::Texture2D* drawnCupcake();
   void makePlateDraggable();
   void bringCustomer();
   void showPhotoPrompt();
@@ -87,6 +94,7 @@ class ServeLayer : public BaseStepLayer {
   int voiceId_ = -1;
   int served_ = 0;
   bool askedPermission_ = false;
+  whisk::RefPtr<whisk::RenderTexture> drawnCupcake_;
   std::vector<std::string> praiseVoices_;
   std::vector<whisk::Vec2> buttonPlaces_;
   whisk::Vec2 cupPlace_;

@@ -144,6 +144,20 @@ TEST_F(ServeLayerTest, BackFromTheCameraTheCustomerWearsTheNewPhotoAndThePlateHi
   EXPECT_TRUE(layer->getFinger()->isVisible()) << "the drag hint from the plate to the customer";
 }
 
+TEST_F(ServeLayerTest, WithoutASavedPictureTheCupAndBakedTopAreServedNotAnEmptyCup) {
+  SceneFlow::runFirst("ServeLayer");
+  runSeconds(ServeLayer::kWalkSeconds + ServeLayer::kPlateSeconds + ServeLayer::kInputDelay + 0.2f);
+  ServeLayer* layer = screen<ServeLayer>();
+  ASSERT_NE(layer, nullptr);
+  auto* cup = dynamic_cast<Sprite*>(node(layer, "cupdec"));
+  ASSERT_NE(cup, nullptr);
+  EXPECT_EQ(cup->getTexture()->path().find("cup0.png"), std::string::npos);
+  // The cup (280 × 300) with the top's crown over its rim: 236 + half the 200-high top.
+  EXPECT_EQ(cup->getContentSize(), Size(280, 336));
+  dragPlateTo(layer, worldCentre(node(layer, "limit")));
+  EXPECT_EQ(layer->getServed(), 1);
+}
+
 TEST_F(ServeLayerTest, BackToDecorationAndOnToTheNextCupcake) {
   ServeLayer* layer = showServe();
   ASSERT_NE(layer, nullptr);
