@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/render/SpriteFrame.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/framework/CocosHelper.h"
 #include "game/framework/StudioLayer.h"
@@ -133,14 +134,14 @@ TEST_F(ServeLayerTest, BackFromTheCameraTheCustomerWearsTheNewPhotoAndThePlateHi
   ServeLayer* layer = showServe();
   ASSERT_NE(layer, nullptr);
   LQ_Model* customer = layer->getCustomer();
-  SpriteFrame* frame = customer->getFace()->getDisplayNode()->getSpriteFrame();
+  RefPtr<SpriteFrame> frame(customer->getFace()->getDisplayNode()->getSpriteFrame());  // the photo frame
   customer->faceTouchCall(customer);
   host.permissionAnswer(1, true);
   runFrames(3);
   putPicture("myHead" + std::to_string(customer->getPeopleIndex()) + ".png", 64, 64, {40, 90, 200, 255});
   SceneFlow::pop();
   runFrames(3);
-  EXPECT_FALSE(customer->getFace()->getDisplayNode()->isFrameDisplayed(frame)) << "the photo, not the frame";
+  EXPECT_FALSE(customer->getFace()->getDisplayNode()->isFrameDisplayed(frame.get())) << "the photo, not the frame";
   EXPECT_TRUE(layer->getFinger()->isVisible()) << "the drag hint from the plate to the customer";
 }
 
