@@ -17,6 +17,7 @@
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/AblumLayer.h"
+#include "game/framework/ButtonClearance.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/CocosHelper.h"
 #include "game/framework/StudioLayer.h"
@@ -116,8 +117,8 @@ void ServeLayer::setUp() {
       chef_->changeFace(face->getSpriteFrame());
     }
     people->addChild(chef_);
-    chef_->setScale(-1, 1);  // facing the customers
-    chef_->showFromOut(kChefPlace, kWalkSeconds, ActionHelper::kShowFromLeft);
+    chef_->setScale(-kChefScale, kChefScale);  // facing the customers
+    chef_->showFromOut(ButtonClearance::clearSpot(chef_, kChefPlace), kWalkSeconds, ActionHelper::kShowFromLeft);
     ActionHelper::delayFunc(kWalkSeconds, this, whileOnStage(this, [this] {
       EatLayer::flyInButtons(studioLayer_, buttonPlaces_);
       showcustomer();
@@ -231,7 +232,8 @@ void ServeLayer::bringCustomer() {
   if (!customer_) return;
   customer_->setScale(kCustomerScale);
   people->addChild(customer_, kCustomerZOrder);
-  customer_->showFromOut(kCustomerPlace, kWalkSeconds, ActionHelper::kShowFromRight);
+  customer_->showFromOut(ButtonClearance::clearSpot(customer_, kCustomerPlace), kWalkSeconds,
+                         ActionHelper::kShowFromRight);
   // A new customer wears the photo frame until someone takes a photo for them.
   PeopleData::removePeopleFace(person);
   customer_->hideFace();

@@ -44,6 +44,9 @@ class ServeLayer : public BaseStepLayer {
   static constexpr float kPhotoPromptDelay = 1.4f;
   static constexpr float kLeaveSeconds = 4.0f;
   static constexpr float kCustomerScale = 0.8f;
+  // Our children are drawn tall for the choosing screen's stage; behind the counter the chef stands a
+  // little smaller, so that her hat and her happy jump stay clear of the buttons in the top row.
+  static constexpr float kChefScale = 0.8f;
   static constexpr float kLeaveScale = 0.7f;
   static constexpr float kButtonSeconds = 0.75f;
   // The cupcake in the customer's left hand.

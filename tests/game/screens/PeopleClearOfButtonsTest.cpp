@@ -15,6 +15,7 @@
 #include "game/framework/CocosHelper.h"
 #include "game/platform/FilePathUtil.h"
 #include "game/platform/SSCMoreGameButton.h"
+#include "game/screens/EatLayer.h"
 #include "game/screens/GamePeopleLayer.h"
 #include "tests/game/screens/HomeFlowTest.h"
 
@@ -34,7 +35,8 @@ struct ScreenCase {
 };
 const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"SelectPage", 3},
                                {"ChooseLayer", 4}, {"AddIngredients", 3}, {"MixLayer", 3},
-                               {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3}};
+                               {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3},
+                               {"EatLayer", 3},    {"ServeLayer", 3.5f}};
 
 bool shown(const Node* node) {
   for (const Node* n = node; n; n = n->getParent()) {
@@ -65,6 +67,7 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
  protected:
   void TearDown() override {
     FoodData::resetToDefaults();
+    EatLayer::isFirstEat = true;
     HomeFlowTest::TearDown();
   }
 
@@ -78,6 +81,7 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
     FoodData::saveDecorationCupindex(2);
     host.assetFiles = 15;
     FilePathUtil::clearCache();
+    EatLayer::isFirstEat = false;  // the eating and serving screens set up without the rating question
     SceneFlow::runFirst(which.name);
     runSeconds(which.settleSeconds);
     // The customer comes with the first success of a step.
