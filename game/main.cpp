@@ -1,5 +1,5 @@
 // Frosting Fair: the desktop and headless program (`--help` lists its options).
-#include "engine/host/Host.h"
+#include "engine/host/sdl/Host.h"
 #include "game/app/AppDelegate.h"
 
 int main(int argc, char** argv) {

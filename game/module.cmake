@@ -5,11 +5,13 @@ list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/main\\.cpp$")
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/platform/android/")
 add_library(frosting_game STATIC ${GAME_SOURCES})
 target_include_directories(frosting_game PUBLIC ${CMAKE_SOURCE_DIR})
-target_link_libraries(frosting_game PUBLIC whisk)
+# The game reaches the outside world through the host interface only (no SDL, no JNI).
+target_link_libraries(frosting_game PUBLIC whisk whisk_host_interface)
 
 # The program: build/frosting-fair, with the asset tree beside it in build/assets.
 add_executable(frosting-fair ${CMAKE_SOURCE_DIR}/game/main.cpp)
-target_link_libraries(frosting-fair PRIVATE frosting_game)
+# The program runs in the SDL hosts (desktop window, or headless with the automation).
+target_link_libraries(frosting-fair PRIVATE frosting_game whisk_host)
 add_dependencies(frosting-fair scene-files)
 
 file(GLOB_RECURSE GAME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/game/*.cpp)
@@ -51,7 +53,7 @@ add_test(NAME e2e.photo-privacy
                  ${CMAKE_SOURCE_DIR}/tests/e2e ${CMAKE_BINARY_DIR}/e2e/photo-privacy)
 set_tests_properties(e2e.photo-privacy PROPERTIES LABELS e2e)
 
-# The platform bridges reach the host services (whisk_host); the Android host and its JVM test.
+# The Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
 
 # The decoration benchmark draws the built pictures on the same context.

@@ -1,4 +1,4 @@
-// Application: the delegate a game implements and hands to the host (runHost in engine/host/Host.h).
+// Application: the delegate a game implements and hands to the host (runHost in engine/host/sdl/Host.h).
 // The host calls it on the UI thread: surfaceAttributes() before the GL surface exists,
 // applicationDidFinishLaunching() once the surface, the director's frame size, the asset root and the
 // writable path are set, and the background/foreground pair when the app is minimised, loses focus or is

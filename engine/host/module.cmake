@@ -1,19 +1,16 @@
-# The hosts: the desktop SDL window, the headless runner with its automation driver, and the host services
-# the game reaches the outside world through. Built as `whisk_host`, apart from `whisk`, because only this
-# folder may include SDL's video and input headers.
-pkg_check_modules(WHISK_HOST_SDL2 REQUIRED IMPORTED_TARGET sdl2)
-find_package(nlohmann_json 3 REQUIRED)
+# The host interface: what a game and a platform bridge are written against (Application, HostServices,
+# ScreenNames, HostEvents). Built as `whisk_host_interface`, with no SDL, so the game library and the
+# Android bridge link nothing of the desktop. The hosts that run a game live one folder each below it:
+#   engine/host/camera      the camera and the album: V4L2 webcams, the desktop portal, the scripted camera (whisk_camera)
+#   engine/host/automation  the headless script player, its event log and headless services (whisk_automation)
+#   engine/host/sdl         the desktop window and the headless window on SDL2, and runHost (whisk_host)
+file(GLOB WHISK_HOST_INTERFACE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp)
+add_library(whisk_host_interface STATIC ${WHISK_HOST_INTERFACE_SOURCES})
+target_link_libraries(whisk_host_interface PUBLIC whisk)
 
-file(GLOB WHISK_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp
-     ${CMAKE_SOURCE_DIR}/engine/host/camera/*.cpp)
-add_library(whisk_host STATIC ${WHISK_HOST_SOURCES})
-# The desktop camera reads webcams through libv4l2 (Debian's libv4l-dev), which converts their formats.
-pkg_check_modules(WHISK_HOST_V4L2 REQUIRED IMPORTED_TARGET libv4l2)
-# The album asks the XDG desktop portal over D-Bus through GIO (Debian's libglib2.0-dev).
-pkg_check_modules(WHISK_HOST_GIO REQUIRED IMPORTED_TARGET gio-2.0)
-target_link_libraries(whisk_host PUBLIC whisk PRIVATE PkgConfig::WHISK_HOST_SDL2 PkgConfig::WHISK_HOST_V4L2
-                      PkgConfig::WHISK_HOST_GIO nlohmann_json::nlohmann_json)
-target_compile_definitions(whisk_host PRIVATE WHISK_VERSION="${PROJECT_VERSION}")
+include(${CMAKE_SOURCE_DIR}/engine/host/camera/module.cmake)
+include(${CMAKE_SOURCE_DIR}/engine/host/automation/module.cmake)
+include(${CMAKE_SOURCE_DIR}/engine/host/sdl/module.cmake)
 
 # A small scene of named squares for trying the host by hand and for the host tests; not the game.
 file(GLOB WHISK_SANDBOX_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/sandbox/*.cpp)

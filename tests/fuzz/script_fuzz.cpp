@@ -1,6 +1,6 @@
 // Automation scripts: any text parses whole or fails naming a line; includes are not followed (no
 // folder), so the harness never reads files.
-#include "engine/host/Script.h"
+#include "engine/host/automation/Script.h"
 #include "tests/fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,7 +1,7 @@
 // The desktop window's input, fed real SDL events (the structs SDL's event queue hands the host) on a
 // window of SDL's offscreen video driver: where clicks and fingers land in design coordinates, the Ctrl
 // two-finger gesture, the back keys, the arrow-key tilt and the background/foreground pair.
-#include "engine/host/DesktopInput.h"
+#include "engine/host/sdl/DesktopInput.h"
 
 #include <gtest/gtest.h>
 
@@ -14,10 +14,10 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/host/Application.h"
-#include "engine/host/EventLog.h"
-#include "engine/host/HeadlessServices.h"
+#include "engine/host/automation/EventLog.h"
+#include "engine/host/automation/HeadlessServices.h"
 #include "engine/host/HostEvents.h"
-#include "engine/host/HostWindow.h"
+#include "engine/host/sdl/HostWindow.h"
 
 namespace whisk {
 namespace {

@@ -9,9 +9,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "engine/host/DesktopServices.h"
-#include "engine/host/EventLog.h"
-#include "engine/host/HeadlessServices.h"
+#include "engine/host/sdl/DesktopServices.h"
+#include "engine/host/automation/EventLog.h"
+#include "engine/host/automation/HeadlessServices.h"
 
 namespace whisk {
 namespace {

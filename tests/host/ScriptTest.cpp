@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "engine/host/Script.h"
+#include "engine/host/automation/Script.h"
 
 namespace whisk {
 namespace {

@@ -1,5 +1,5 @@
 // whisk-sandbox: the host around a small scene of named squares (see SandboxApp.h).
-#include "engine/host/Host.h"
+#include "engine/host/sdl/Host.h"
 #include "engine/host/sandbox/SandboxApp.h"
 
 int main(int argc, char** argv) {

@@ -1,10 +1,10 @@
-#include "engine/host/HeadlessServices.h"
+#include "engine/host/automation/HeadlessServices.h"
 
 #include <algorithm>
 
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
-#include "engine/host/EventLog.h"
+#include "engine/host/automation/EventLog.h"
 #include "engine/resources/FileUtils.h"
 
 namespace whisk {

@@ -1,4 +1,4 @@
-#include "engine/host/Host.h"
+#include "engine/host/sdl/Host.h"
 
 #include <SDL.h>
 
@@ -10,10 +10,10 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
-#include "engine/host/EventLog.h"
-#include "engine/host/HostRun.h"
+#include "engine/host/automation/EventLog.h"
+#include "engine/host/sdl/HostRun.h"
 #include "engine/host/HostServices.h"
-#include "engine/host/HostWindow.h"
+#include "engine/host/sdl/HostWindow.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/FileUtils.h"
 

@@ -7,7 +7,8 @@
 // The host sets the director's frame size (and keeps it in step with the window), FileUtils' asset root
 // and writable path, the AudioEngine's asset lookup, and HostServices::current(), then calls the
 // application's applicationDidFinishLaunching().
-// Depends on: SDL2 (only this folder includes it), the engine. Returns the process exit code.
+// Depends on: SDL2 (only this folder includes it), the automation, the host interface, the engine.
+// Returns the process exit code.
 #pragma once
 
 namespace whisk {

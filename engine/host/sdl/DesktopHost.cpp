@@ -6,12 +6,12 @@
 
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
-#include "engine/host/DesktopInput.h"
-#include "engine/host/DesktopServices.h"
-#include "engine/host/EventLog.h"
+#include "engine/host/sdl/DesktopInput.h"
+#include "engine/host/sdl/DesktopServices.h"
+#include "engine/host/automation/EventLog.h"
 #include "engine/host/HostEvents.h"
-#include "engine/host/HostRun.h"
-#include "engine/host/HostWindow.h"
+#include "engine/host/sdl/HostRun.h"
+#include "engine/host/sdl/HostWindow.h"
 #include "engine/render/SceneRenderer.h"
 
 namespace whisk {

@@ -11,7 +11,7 @@
 
 #include <string>
 
-#include "engine/host/Script.h"
+#include "engine/host/automation/Script.h"
 
 namespace whisk {
 

@@ -1,4 +1,4 @@
-#include "engine/host/DesktopServices.h"
+#include "engine/host/sdl/DesktopServices.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

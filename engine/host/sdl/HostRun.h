@@ -1,10 +1,10 @@
-// HostRun: what runHost has set up for the host loop it hands over to (internal to engine/host).
+// HostRun: what runHost has set up for the host loop it hands over to (internal to engine/host/sdl).
 #pragma once
 
 #include <memory>
 #include <string>
 
-#include "engine/host/HostOptions.h"
+#include "engine/host/sdl/HostOptions.h"
 
 namespace whisk {
 

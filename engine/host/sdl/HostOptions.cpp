@@ -1,4 +1,4 @@
-#include "engine/host/HostOptions.h"
+#include "engine/host/sdl/HostOptions.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/host/Script.h"
+#include "engine/host/automation/Script.h"
 
 #include <charconv>
 #include <cmath>

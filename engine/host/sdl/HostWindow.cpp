@@ -1,4 +1,4 @@
-#include "engine/host/HostWindow.h"
+#include "engine/host/sdl/HostWindow.h"
 
 #include <SDL.h>
 #include <dlfcn.h>

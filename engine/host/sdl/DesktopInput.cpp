@@ -1,11 +1,11 @@
-#include "engine/host/DesktopInput.h"
+#include "engine/host/sdl/DesktopInput.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/director/Director.h"
 #include "engine/host/HostEvents.h"
-#include "engine/host/HostWindow.h"
+#include "engine/host/sdl/HostWindow.h"
 
 namespace whisk {
 

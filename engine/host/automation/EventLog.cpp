@@ -1,4 +1,4 @@
-#include "engine/host/EventLog.h"
+#include "engine/host/automation/EventLog.h"
 
 #include <cmath>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "engine/host/AutomationDriver.h"
+#include "engine/host/automation/AutomationDriver.h"
 
 #include <cmath>
 #include <cstdio>
@@ -6,8 +6,8 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
-#include "engine/host/EventLog.h"
-#include "engine/host/HeadlessServices.h"
+#include "engine/host/automation/EventLog.h"
+#include "engine/host/automation/HeadlessServices.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/ScreenNames.h"
 #include "engine/scene/Scene.h"
