@@ -18,7 +18,8 @@ file(GLOB_RECURSE GAME_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/
 if(GAME_TEST_SOURCES)
   # Screens are tested on the real asset tree, drawn through the engine's headless test context.
   add_executable(game_tests ${GAME_TEST_SOURCES} ${CMAKE_SOURCE_DIR}/tests/engine/render/GLTestContext.cpp)
-  target_link_libraries(game_tests PRIVATE frosting_game GTest::gtest GTest::gtest_main)
+  # They play sound through the SDL hosts' mixer backend on SDL's dummy output (tests/game/support).
+  target_link_libraries(game_tests PRIVATE frosting_game whisk_host GTest::gtest GTest::gtest_main)
   target_compile_definitions(game_tests PRIVATE WHISK_ASSET_DIR="${CMAKE_BINARY_DIR}/assets")
   add_dependencies(game_tests scene-files)
   gtest_discover_tests(game_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS game)

@@ -1,6 +1,7 @@
 // AudioBackend: the seam between the audio engine's bookkeeping and whatever actually makes sound.
 // The engine decides what plays; a backend owns the device, the decoded data and the mixer channels.
-// SdlMixerBackend is the shipped implementation; tests use a recording fake; a web host can add its own.
+// SdlMixerBackend (engine/host/sdl) is what the SDL hosts install; SilentBackend is the default until a
+// host installs one; tests use a recording fake; a web host can add its own.
 // Deliberately free of SDL (and of any library type) so nothing that includes it sees a mixer header.
 // Threading: every call comes from the UI thread; a backend that mixes on its own thread queues what it
 // learns there (a voice that ended) and hands it over in collectFinishedVoices.

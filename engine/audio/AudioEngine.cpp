@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/audio/SilentBackend.h"
 #include "engine/base/Log.h"
 
 namespace whisk {
 
 AudioEngine& AudioEngine::getInstance() {
-  static AudioEngine instance(std::make_unique<SdlMixerBackend>());
+  // Silent until the host installs its backend (setBackend), so the engine itself links no sound library.
+  static AudioEngine instance(std::make_unique<SilentBackend>());
   return instance;
 }
 

@@ -1,5 +1,6 @@
 // AudioEngine: the engine's sound front — one background-music track plus any number of short effects.
-// Depends on an AudioBackend (SdlMixerBackend unless a host or test installs another) and on a path
+// Depends on an AudioBackend (SilentBackend until a host installs one: the SDL hosts install SdlMixerBackend,
+// engine/host/sdl) and on a path
 // resolver the host supplies (identity by default), so it knows nothing of files or asset folders.
 // Effects are decoded once and cached by resolved path; each play gets a fresh id that stays unique while
 // it sounds. A missing or undecodable file logs one line and still returns an id, which nothing answers to.
@@ -31,7 +32,8 @@ using AudioPathResolver = std::function<std::string(const std::string&)>;
 
 class AudioEngine {
  public:
-  // The process-wide engine, playing through SdlMixerBackend; the device opens on the first sound.
+  // The process-wide engine, playing through the backend its host installed; the device opens on the first
+  // sound.
   static AudioEngine& getInstance();
 
   explicit AudioEngine(std::unique_ptr<AudioBackend> backend);

@@ -198,11 +198,14 @@ void Director::setDesignResolutionSize(float width, float height, ResolutionPoli
     return;
   }
   designSize_ = {width, height};
+  designSet_ = true;
   policy_ = policy;
   updateViewport();
 }
 
 void Director::updateViewport() {
+  if (!designSet_) designSize_ = frameSize_;
+  if (designSize_.width <= 0 || designSize_.height <= 0) return;
   float scaleX = frameSize_.width / designSize_.width;
   float scaleY = frameSize_.height / designSize_.height;
   if (policy_ == ResolutionPolicy::NO_BORDER) scaleX = scaleY = std::max(scaleX, scaleY);

@@ -134,13 +134,16 @@ class Director {
   double runningTime_ = 0;
   Color4F clearColor_{0, 0, 0, 0};
 
-  Size frameSize_{640, 960};
-  Size designSize_{640, 960};
+  // No frame until the host sets one (from its Application's default frame size or its command line);
+  // until the game sets a design resolution, the design area is the frame itself.
+  Size frameSize_;
+  Size designSize_;
+  bool designSet_ = false;
   ResolutionPolicy policy_ = ResolutionPolicy::NO_BORDER;
-  Size visibleSize_{640, 960};
+  Size visibleSize_;
   Vec2 visibleOrigin_;
   Vec2 frameScale_{1, 1};
-  Rect viewport_{0, 0, 640, 960};
+  Rect viewport_;
 };
 
 }  // namespace whisk

@@ -1,6 +1,6 @@
 // Application: the delegate a game implements and hands to the host (runHost in engine/host/sdl/Host.h).
 // The host calls it on the UI thread: surfaceAttributes() before the GL surface exists,
-// applicationDidFinishLaunching() once the surface, the director's frame size, the asset root and the
+// defaultFrameSize() for a window the command line gives no size, applicationDidFinishLaunching() once the surface, the director's frame size, the asset root and the
 // writable path are set, and the background/foreground pair when the app is minimised, loses focus or is
 // told so by a script. The host itself stops and restarts the director's frame loop around those calls.
 // Depends on nothing but the standard library; knows nothing of SDL.
@@ -20,11 +20,20 @@ struct SurfaceAttributes {
   int stencilBits = 8;
 };
 
+// A frame size in pixels.
+struct FrameSize {
+  int width = 0;
+  int height = 0;
+};
+
 class Application {
  public:
   virtual ~Application() = default;
 
   virtual SurfaceAttributes surfaceAttributes() const { return {}; }
+  // The frame the host opens when the command line names none (--size): the size the game is designed at.
+  // The desktop window shrinks it, keeping its shape, to fit the screen.
+  virtual FrameSize defaultFrameSize() const = 0;
   // The window's (and the view's) name.
   virtual std::string windowTitle() const = 0;
   // Builds and runs the first scene; false ends the program with a non-zero exit.

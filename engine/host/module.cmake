@@ -20,11 +20,13 @@ target_link_libraries(whisk-sandbox PRIVATE whisk_host)
 file(GLOB WHISK_HOST_TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/host/*.cpp)
 if(WHISK_HOST_TEST_SOURCES)
   add_executable(host_tests ${WHISK_HOST_TEST_SOURCES})
-  target_link_libraries(host_tests PRIVATE whisk_host PkgConfig::WHISK_HOST_SDL2 PkgConfig::WHISK_HOST_GIO
-                                           nlohmann_json::nlohmann_json GTest::gtest
+  # The SDL_mixer backend tests read the mixer's own state (channel volume, music position) to check it.
+  target_link_libraries(host_tests PRIVATE whisk_host PkgConfig::WHISK_HOST_SDL2 PkgConfig::WHISK_HOST_SDL2_MIXER
+                                           PkgConfig::WHISK_HOST_GIO nlohmann_json::nlohmann_json GTest::gtest
                                            GTest::gtest_main)
   add_dependencies(host_tests whisk-sandbox)
   target_compile_definitions(host_tests PRIVATE WHISK_SANDBOX_PROGRAM="$<TARGET_FILE:whisk-sandbox>"
-                                                WHISK_HOST_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/host/data")
+                                                WHISK_HOST_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/host/data"
+                                                WHISK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
   gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS host)
 endif()

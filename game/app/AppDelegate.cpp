@@ -30,7 +30,7 @@ bool AppDelegate::applicationDidFinishLaunching() {
   srand48(host ? host->randomSeed() : static_cast<long>(std::time(nullptr)));
   Director* director = Director::getInstance();
   director->setAnimationInterval(kFrameInterval);
-  CMVisibleRect::setupVisibleRect(640, 960);
+  CMVisibleRect::setupVisibleRect(kDesignWidth, kDesignHeight);
 
   std::vector<std::string> searchPaths{"scenefiles/"};
   int platform = JNiLunchActivityClass::callIntFun("getPlatformCode");

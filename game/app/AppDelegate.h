@@ -7,6 +7,11 @@
 
 class AppDelegate : public whisk::Application {
  public:
+  // The design area every screen is laid out in; also the window the host opens by default.
+  static constexpr int kDesignWidth = 640;
+  static constexpr int kDesignHeight = 960;
+
+  whisk::FrameSize defaultFrameSize() const override { return {kDesignWidth, kDesignHeight}; }
   whisk::SurfaceAttributes surfaceAttributes() const override;
   std::string windowTitle() const override { return "PicnicPantry"; }
   bool applicationDidFinishLaunching() override;

@@ -23,6 +23,7 @@ namespace whisk {
 namespace {
 
 struct RecordingApplication : Application {
+  FrameSize defaultFrameSize() const override { return {640, 960}; }
   std::string windowTitle() const override { return "desktop input test"; }
   bool applicationDidFinishLaunching() override { return true; }
   void applicationDidEnterBackground() override { heard.push_back("background"); }

@@ -17,6 +17,8 @@ namespace sandbox {
 
 class SandboxApp final : public whisk::Application {
  public:
+  // The game's shape, so the host tests see the same layout rule at the same sizes.
+  whisk::FrameSize defaultFrameSize() const override { return {640, 960}; }
   std::string windowTitle() const override { return "whisk sandbox"; }
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;

@@ -14,6 +14,7 @@
 #include "engine/host/sdl/HostRun.h"
 #include "engine/host/HostServices.h"
 #include "engine/host/sdl/HostWindow.h"
+#include "engine/host/sdl/SdlMixerBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/FileUtils.h"
 
@@ -35,7 +36,8 @@ std::string defaultAssetFolder() {
   return folder;
 }
 
-// The default desktop window: 640 × 960 points, shrunk (same aspect) to fit the screen's usable area.
+// The default desktop window: the application's frame size in points, shrunk (same aspect) to fit the
+// screen's usable area.
 void fitToScreen(int& width, int& height) {
   SDL_Rect usable;
   if (SDL_GetDisplayUsableBounds(0, &usable) != 0) return;
@@ -94,6 +96,9 @@ int runHost(int argc, char** argv, Application& application) {
     return 1;
   }
 
+  // The engine starts silent; the SDL hosts play through SDL_mixer (the device opens on the first sound).
+  AudioEngine::getInstance().setBackend(std::make_unique<SdlMixerBackend>());
+
   EventLog eventLog;
   run.log = &eventLog;
   if (!options.log.empty() && !eventLog.open(options.log)) {
@@ -109,8 +114,9 @@ int runHost(int argc, char** argv, Application& application) {
     config.title = application.windowTitle();
     config.surface = application.surfaceAttributes();
     config.fullscreen = options.fullscreen;
-    config.width = options.width ? options.width : 640;
-    config.height = options.height ? options.height : 960;
+    FrameSize frame = application.defaultFrameSize();
+    config.width = options.width ? options.width : frame.width;
+    config.height = options.height ? options.height : frame.height;
     if (!options.headless) fitToScreen(config.width, config.height);
     config.resizable = !options.headless;
     if (window.open(config) && setUpPaths(options)) {

@@ -85,7 +85,7 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
 
 std::string hostUsage(const std::string& program) {
   return "Usage: " + program + " [options]\n"
-         "  --size WxH           frame size in pixels (desktop default 640x960 fitted to the screen)\n"
+         "  --size WxH           frame size in pixels (default: the game's own, fitted to the screen)\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
          "  --assets DIR         asset folder (default: 'assets' beside the program)\n"
          "  --data DIR           writable folder (default: $XDG_DATA_HOME/frosting-fair/)\n"

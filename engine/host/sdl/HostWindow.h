@@ -16,8 +16,8 @@ class HostWindow {
  public:
   struct Config {
     std::string title;
-    int width = 640;  // window size in screen points
-    int height = 960;
+    int width = 0;  // window size in screen points
+    int height = 0;
     SurfaceAttributes surface;
     bool resizable = true;
     bool fullscreen = false;

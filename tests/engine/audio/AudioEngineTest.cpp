@@ -7,6 +7,7 @@
 #include <memory>
 #include <set>
 
+#include "engine/audio/SilentBackend.h"
 #include "tests/engine/audio/FakeAudioBackend.h"
 #include "tests/engine/audio/LogCapture.h"
 
@@ -313,6 +314,29 @@ TEST_F(AudioEngineTest, EndFreesEverythingAndTheNextSoundReopens) {
   engine->playEffect(kHum);
   EXPECT_EQ(fake->opens, 2);
   EXPECT_EQ(fake->effectLoads[kHum], 2);
+}
+
+// The engine links no sound library: until a host installs a backend it is silent, says so once, and the
+// game's calls still get ids, as on a machine without a sound card.
+TEST(AudioEngineWithoutAHostTest, IsSilentAfterOneLineAndAHostBackendTakesOver) {
+  AudioEngine engine(std::make_unique<SilentBackend>());
+  LogCapture log;
+  unsigned first = engine.playEffect("ding.wav");
+  unsigned second = engine.playEffect("ding.wav");
+  engine.playBackgroundMusic("tune.ogg");
+  EXPECT_NE(first, 0u);
+  EXPECT_NE(first, second);
+  EXPECT_FALSE(engine.isBackgroundMusicPlaying());
+  ASSERT_EQ(log.lines.size(), 1u);
+  EXPECT_NE(log.lines[0].find("no sound backend installed"), std::string::npos) << log.lines[0];
+
+  auto installed = std::make_unique<FakeAudioBackend>();
+  FakeAudioBackend* fake = installed.get();
+  fake->files = {"tune.ogg"};
+  engine.setBackend(std::move(installed));
+  engine.playBackgroundMusic("tune.ogg");
+  EXPECT_TRUE(engine.isBackgroundMusicPlaying()) << "the host's backend plays what the silent one could not";
+  EXPECT_EQ(fake->opens, 1);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-// A test fixture with a fresh engine per test: the director is reset afterwards, log lines are captured,
-// and every Ref object made during the test must be gone by the end (nothing leaks).
+// A test fixture with a fresh engine per test on a 640 × 960 frame: the director is reset afterwards, log
+// lines are captured, and every Ref object made during the test must be gone by the end (nothing leaks).
 #pragma once
 
 #include <gtest/gtest.h>
@@ -18,7 +18,9 @@ class EngineTest : public ::testing::Test {
   void SetUp() override {
     setLogToStderr(false);
     setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
-    Director::getInstance();  // its services are made once and live for the whole process
+    // Its services are made once and live for the whole process. The fixture is the tests' host: it sets
+    // the frame a host would (the engine has none until one does), the game's 640 × 960.
+    Director::getInstance()->setFrameSize({640, 960});
     liveAtStart_ = Ref::liveObjectCount();
   }
 

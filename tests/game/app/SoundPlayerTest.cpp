@@ -7,6 +7,7 @@
 
 #include "engine/audio/AudioEngine.h"
 #include "tests/engine/support/EngineTest.h"
+#include "tests/game/support/DummySoundOutput.h"
 
 namespace {
 
@@ -29,7 +30,7 @@ class SoundPlayerTest : public whisk::test::EngineTest {
   void SetUp() override {
     SoundPlayer::getInstance();  // lives for the whole process, made before the leak count starts
     EngineTest::SetUp();
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    game_test::playThroughDummySoundOutput();
     whisk::AudioEngine::getInstance().setObserver([this](const whisk::AudioEvent& e) {
       asked.push_back(std::string(kindName(e.kind)) + " " + e.path);
     });

@@ -23,13 +23,14 @@
 #include "game/framework/KeyBackEvent.h"
 #include "tests/engine/render/GLTestContext.h"
 #include "tests/engine/support/EngineTest.h"
+#include "tests/game/support/DummySoundOutput.h"
 
 namespace frosting::test {
 
 class ScreenTest : public whisk::test::EngineTest {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    game_test::playThroughDummySoundOutput();
     // Process-wide services live for the whole run; make them before the leak count starts.
     SoundPlayer::getInstance();
     KeyBackEvent::getInstance();

@@ -12,6 +12,7 @@
 #include "game/framework/eat/CheckEatPercent.h"
 #include "game/framework/eat/EatSprite.h"
 #include "tests/game/framework/kds/KdsTestSupport.h"
+#include "tests/game/support/DummySoundOutput.h"
 
 namespace kds_test {
 namespace {
@@ -26,7 +27,7 @@ constexpr Color4B kWhite{255, 255, 255, 255};
 class EatTest : public KdsTest {
  protected:
   void SetUp() override {
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    game_test::playThroughDummySoundOutput();
     whisk::AudioEngine::getInstance();  // process-wide: made before the leak count starts
     KdsTest::SetUp();
     whisk::AudioEngine::getInstance().setObserver([this](const whisk::AudioEvent& e) {

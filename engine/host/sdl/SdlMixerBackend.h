@@ -1,4 +1,5 @@
-// SdlMixerBackend: the AudioBackend that plays through SDL2_mixer (desktop, headless and Android hosts).
+// SdlMixerBackend: the AudioBackend that plays through SDL2_mixer; runHost installs it for the desktop and
+// headless hosts (the engine core links no SDL).
 // Depends on SDL2 and SDL2_mixer (WAV always; OGG and MP3 through the decoders SDL_mixer was built with).
 // Music streams through Mix_Music; effects are Mix_Chunks on mixer channels, added in blocks when all are
 // busy. Does not change pitch: SDL_mixer cannot resample a playing channel, so VoiceSettings::pitch is ignored.

@@ -1,7 +1,7 @@
 // The audio engine on the real SDL_mixer backend with SDL's dummy output, which mixes in real time with
 // no sound card. Waits poll until a condition holds, bounded by a generous limit, and never assert speed.
 // The checks read SDL_mixer's own state (channel volume, music position) to see what reached the mixer.
-#include "engine/audio/SdlMixerBackend.h"
+#include "engine/host/sdl/SdlMixerBackend.h"
 
 #include <SDL_mixer.h>
 #include <gtest/gtest.h>
