@@ -25,3 +25,8 @@ add_test(NAME tools.assets-readable
          COMMAND sh -c "unreadable=$(find \"$0\" -type f ! -perm -o=r | head -5); [ -z \"$unreadable\" ] || { echo \"not readable by others: $unreadable\"; exit 1; }"
                  ${CMAKE_BINARY_DIR}/assets)
 set_tests_properties(tools.assets-readable PROPERTIES LABELS tools)
+
+# The layering check: every include of engine/, game/ and tools/ against its module's row in
+# tools/layering/layering.py, and docs/engine.md's table against the same rows.
+add_test(NAME layering COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/layering/layering.py --root ${CMAKE_SOURCE_DIR})
+set_tests_properties(layering PROPERTIES LABELS tools)

@@ -27,7 +27,7 @@ class Action : public Ref {
   virtual void stop();
   virtual void step(float dt) = 0;
   // Progress in 0..1 for interval actions; 1 for instant ones.
-  virtual void update(float progress) {}
+  virtual void update(float /*progress*/) {}
 
   Node* getTarget() const { return target_; }
   void setTarget(Node* target) { target_ = target; }

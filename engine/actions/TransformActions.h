@@ -22,7 +22,7 @@ class PairTween : public ActionInterval {
   // The value at progress 1, from the value at start.
   virtual Vec2 destination(Vec2 start) const = 0;
   // Where interpolation begins; RotateTo moves it by whole turns to take the short way.
-  virtual Vec2 origin(Vec2 start, Vec2 end) const { return start; }
+  virtual Vec2 origin(Vec2 start, Vec2 /*end*/) const { return start; }
 
  private:
   Vec2 from_, to_;
@@ -38,7 +38,7 @@ class ScaleTo : public PairTween {
  protected:
   Vec2 read(const Node* target) const override;
   void write(Node* target, Vec2 value) const override;
-  Vec2 destination(Vec2 start) const override { return value_; }
+  Vec2 destination(Vec2 /*start*/) const override { return value_; }
   Vec2 value_;
 };
 
@@ -66,7 +66,7 @@ class RotateTo : public PairTween {
  protected:
   Vec2 read(const Node* target) const override;
   void write(Node* target, Vec2 value) const override;
-  Vec2 destination(Vec2 start) const override { return value_; }
+  Vec2 destination(Vec2 /*start*/) const override { return value_; }
   Vec2 origin(Vec2 start, Vec2 end) const override;
   Vec2 value_;
   bool uniform_ = true;
@@ -82,7 +82,7 @@ class RotateBy : public RotateTo {
 
  protected:
   Vec2 destination(Vec2 start) const override { return start + value_; }
-  Vec2 origin(Vec2 start, Vec2 end) const override { return start; }
+  Vec2 origin(Vec2 start, Vec2 /*end*/) const override { return start; }
 };
 
 // Skew angles in degrees.
@@ -95,7 +95,7 @@ class SkewTo : public PairTween {
  protected:
   Vec2 read(const Node* target) const override;
   void write(Node* target, Vec2 value) const override;
-  Vec2 destination(Vec2 start) const override { return value_; }
+  Vec2 destination(Vec2 /*start*/) const override { return value_; }
   Vec2 value_;
 };
 

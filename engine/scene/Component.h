@@ -29,7 +29,7 @@ class Component : public Ref {
   virtual void onRemove() {}
   virtual void onEnter() {}
   virtual void onExit() {}
-  virtual void update(float dt) {}
+  virtual void update(float /*dt*/) {}
 
  private:
   std::string name_;

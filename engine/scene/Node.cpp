@@ -481,7 +481,7 @@ void Node::scheduleUpdateWithPriority(int priority) {
 
 void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
 
-void Node::update(float dt) {}
+void Node::update(float /*dt*/) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
@@ -602,6 +602,6 @@ void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
   for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform_);
 }
 
-void Node::draw(Renderer* renderer, const AffineTransform& worldTransform) {}
+void Node::draw(Renderer* /*renderer*/, const AffineTransform& /*worldTransform*/) {}
 
 }  // namespace whisk

@@ -240,7 +240,7 @@ class Node : public Ref {
 
  protected:
   void markTransformDirty();
-  virtual void onChildAdded(Node* child) {}
+  virtual void onChildAdded(Node* /*child*/) {}
   static void bumpSceneGraphRevision() { ++sceneGraphRevision_; }
 
  private:

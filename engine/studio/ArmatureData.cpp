@@ -149,16 +149,16 @@ bool parseMovement(JsonReader& json, const JsonValue& v, ArmatureData& armature,
 
 }  // namespace
 
-const BoneData* ArmatureData::findBone(const std::string& name) const {
+const BoneData* ArmatureData::findBone(const std::string& boneName) const {
   for (const BoneData& bone : bones) {
-    if (bone.name == name) return &bone;
+    if (bone.name == boneName) return &bone;
   }
   return nullptr;
 }
 
-const MovementData* ArmatureData::findMovement(const std::string& name) const {
+const MovementData* ArmatureData::findMovement(const std::string& movementName) const {
   for (const MovementData& movement : movements) {
-    if (movement.name == name) return &movement;
+    if (movement.name == movementName) return &movement;
   }
   return nullptr;
 }

@@ -67,8 +67,8 @@ struct ArmatureData {
   float frameRate = 24;
   std::vector<BoneData> bones;  // parents before children
   std::vector<MovementData> movements;
-  const BoneData* findBone(const std::string& name) const;
-  const MovementData* findMovement(const std::string& name) const;
+  const BoneData* findBone(const std::string& boneName) const;
+  const MovementData* findMovement(const std::string& movementName) const;
 };
 
 // Parses the text of an armature file; null with `error` set ("FILE:LINE:COLUMN: problem" or

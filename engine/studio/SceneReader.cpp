@@ -92,7 +92,7 @@ Node* SceneReader::buildTree(const SceneData& scene) {
   return root;
 }
 
-Node* SceneReader::buildKind(const NodeData& data, const SceneData& scene) {
+Node* SceneReader::buildKind(const NodeData& data, const SceneData& /*scene*/) {
   switch (data.kind) {
     case NodeKind::node:
       return Node::create();

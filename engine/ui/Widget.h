@@ -60,7 +60,7 @@ class Widget : public Node {
   virtual void onPressStateChanged() {}
   virtual void onReleased() {}
   // Scroll views override this to follow the touches of the widgets inside them.
-  virtual void interceptTouchEvent(TouchStage stage, Widget* sender, Touch* touch) {}
+  virtual void interceptTouchEvent(TouchStage /*stage*/, Widget* /*sender*/, Touch* /*touch*/) {}
   void setHighlighted(bool highlighted);
   void notify(TouchEventType type);
 

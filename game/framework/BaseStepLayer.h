@@ -32,7 +32,7 @@ class BaseStepLayer : public whisk::Layer {
   bool init() override;
 
   // The screen's button handler.
-  virtual void touchEnd(whisk::ui::Widget* widget) {}
+  virtual void touchEnd(whisk::ui::Widget* /*widget*/) {}
   virtual bool onBack();
   virtual void stopPrompt();
   // On frames whose longer side is at least 2048 pixels, gives the named node its "_h" picture.

@@ -14,9 +14,9 @@ class EventLayer : public whisk::LayerColor {
  public:
   bool init(const whisk::Color4B& color, bool swallow);
 
-  virtual void touchBegine(whisk::Touch* touch) {}
-  virtual void touchEnd(whisk::Touch* touch) {}
-  virtual void touchCancle(whisk::Touch* touch) {}
+  virtual void touchBegine(whisk::Touch* /*touch*/) {}
+  virtual void touchEnd(whisk::Touch* /*touch*/) {}
+  virtual void touchCancle(whisk::Touch* /*touch*/) {}
 
  protected:
   whisk::EventListenerTouchOneByOne* listener_ = nullptr;

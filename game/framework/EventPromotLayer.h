@@ -24,9 +24,9 @@ class EventPromotLayer : public EventLayer {
   float getTime() const { return idleTime_; }
   void setCallbakc(std::function<void()> callback);
 
-  void touchBegine(whisk::Touch* touch) override { restartTimer(); }
-  void touchEnd(whisk::Touch* touch) override { restartTimer(); }
-  void touchCancle(whisk::Touch* touch) override { restartTimer(); }
+  void touchBegine(whisk::Touch* /*touch*/) override { restartTimer(); }
+  void touchEnd(whisk::Touch* /*touch*/) override { restartTimer(); }
+  void touchCancle(whisk::Touch* /*touch*/) override { restartTimer(); }
 
   void onEnterTransitionDidFinish() override;
   void onExitTransitionDidStart() override;

@@ -55,7 +55,7 @@ class StudioLayer : public whisk::Layer {
   void registLisnter(whisk::Node* node);
   void removeLesner(whisk::Node* node);
   virtual void touchBtn(whisk::Ref* sender, whisk::ui::Widget::TouchEventType type);
-  virtual void clickBtn(whisk::ui::Widget* widget) {}
+  virtual void clickBtn(whisk::ui::Widget* /*widget*/) {}
 
   // Called after every released button; the step base installs its dispatcher here.
   std::function<void(whisk::ui::Widget*)> clickCallback;

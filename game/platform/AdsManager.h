@@ -24,11 +24,11 @@ enum ADS_TYPE : int {
 class AdsManagerDelegate {
  public:
   virtual ~AdsManagerDelegate();
-  virtual void onAdsLoaded(ADS_TYPE type) {}
-  virtual void onAdsLoadFailed(const std::string& error, ADS_TYPE type) {}
-  virtual void onAdsClicked(ADS_TYPE type) {}
-  virtual void onAdsExpanded(ADS_TYPE type) {}
-  virtual void onAdsCollapsed(ADS_TYPE type) {}
+  virtual void onAdsLoaded(ADS_TYPE /*type*/) {}
+  virtual void onAdsLoadFailed(const std::string& /*error*/, ADS_TYPE /*type*/) {}
+  virtual void onAdsClicked(ADS_TYPE /*type*/) {}
+  virtual void onAdsExpanded(ADS_TYPE /*type*/) {}
+  virtual void onAdsCollapsed(ADS_TYPE /*type*/) {}
 };
 
 class AdsManager : public SingleInstance<AdsManager> {

@@ -302,7 +302,7 @@ void ChoosePeople::flyHat() {
         addSparkles(flying->getPosition());
         SoundPlayer::getInstance()->playEffect(kSuccessSound);
         SoundPlayer::getInstance()->playEffect(kChefVoice);
-        if (studio::Bone* hat = chosen_->getBone("hat")) hat->changeDisplayWithIndex(0);
+        if (studio::Bone* landedHat = chosen_->getBone("hat")) landedHat->changeDisplayWithIndex(0);
         landed();
       })),
       RemoveSelf::create()));

@@ -49,7 +49,7 @@ class GamePeopleLayer : public BaseStepLayer {
   // --- the face photo
   void openCamera();
   void onPermissionGrantedResult(int requestCode, bool granted);
-  void touchEnd(whisk::ui::Widget* widget) override {}
+  void touchEnd(whisk::ui::Widget* /*widget*/) override {}
   // The back key belongs to the step screen below this overlay.
   bool onBack() override { return false; }
 

@@ -72,21 +72,21 @@ class DesktopInputTest : public ::testing::Test {
   }
 
   void listen() {
-    auto* touches = EventListenerTouchAllAtOnce::create();
+    auto* touchListener = EventListenerTouchAllAtOnce::create();
     auto record = [this](const char* phase) {
       return [this, phase](const std::vector<Touch*>& list, Event*) {
         for (Touch* touch : list) this->touches.push_back({phase, touch->getId(), touch->getLocation()});
       };
     };
-    touches->onTouchesBegan = record("began");
-    touches->onTouchesMoved = record("moved");
-    touches->onTouchesEnded = record("ended");
-    touches->onTouchesCancelled = record("cancelled");
-    auto* keys = EventListenerKeyboard::create();
-    keys->onKeyPressed = [this](EventKeyboard::KeyCode code, Event*) { this->keys.push_back({code, true}); };
-    keys->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) { this->keys.push_back({code, false}); };
+    touchListener->onTouchesBegan = record("began");
+    touchListener->onTouchesMoved = record("moved");
+    touchListener->onTouchesEnded = record("ended");
+    touchListener->onTouchesCancelled = record("cancelled");
+    auto* keyListener = EventListenerKeyboard::create();
+    keyListener->onKeyPressed = [this](EventKeyboard::KeyCode code, Event*) { this->keys.push_back({code, true}); };
+    keyListener->onKeyReleased = [this](EventKeyboard::KeyCode code, Event*) { this->keys.push_back({code, false}); };
     auto* tilt = EventListenerAcceleration::create([this](Acceleration* a, Event*) { tilts.push_back(*a); });
-    for (EventListener* listener : std::initializer_list<EventListener*>{touches, keys, tilt}) {
+    for (EventListener* listener : std::initializer_list<EventListener*>{touchListener, keyListener, tilt}) {
       Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, 1);
       listeners.push_back(listener);
     }

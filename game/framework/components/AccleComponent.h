@@ -22,7 +22,7 @@ class AccleComponent : public LQComponent {
   const whisk::Acceleration& getLastAcceleration() const { return last_; }
 
   // A reading that passed the filter; kinds turn it into movement.
-  virtual void dispatcherAccelEvent(const whisk::Acceleration& acceleration) {}
+  virtual void dispatcherAccelEvent(const whisk::Acceleration& /*acceleration*/) {}
 
  protected:
   whisk::EventListener* createLis() override;

@@ -19,9 +19,9 @@ class TouchComponent : public LQComponent {
   bool isSwallowTouches() const { return swallowTouches_; }
 
   virtual bool touchBeganLis(whisk::Touch* touch, whisk::Event* event);
-  virtual void touchMoveLis(whisk::Touch* touch, whisk::Event* event) {}
-  virtual void touchEndLis(whisk::Touch* touch, whisk::Event* event) {}
-  virtual void touchCanceLis(whisk::Touch* touch, whisk::Event* event) {}
+  virtual void touchMoveLis(whisk::Touch* /*touch*/, whisk::Event* /*event*/) {}
+  virtual void touchEndLis(whisk::Touch* /*touch*/, whisk::Event* /*event*/) {}
+  virtual void touchCanceLis(whisk::Touch* /*touch*/, whisk::Event* /*event*/) {}
   // Whether the touch is one this component wants; every touch in the base.
   virtual bool isCotain(whisk::Touch* touch);
   // The world point, in the node's own space, lies in (0, 0, width, height).

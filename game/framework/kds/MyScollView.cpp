@@ -96,7 +96,7 @@ void MyScollView::setAdapter(MyBaseAdapter* adapter) {
   }
 }
 
-void MyScollView::layOutHorizontal(float largestWidth, float largestHeight) {
+void MyScollView::layOutHorizontal(float /*largestWidth*/, float largestHeight) {
   const whisk::Size& view = getContentSize();
   float y = marginBottom_ + std::max(view.height, largestHeight) / 2;
   float x = marginLeft_;
@@ -114,7 +114,7 @@ void MyScollView::layOutHorizontal(float largestWidth, float largestHeight) {
   setInnerContainerPosition({0, 0});
 }
 
-void MyScollView::layOutVertical(float largestWidth, float largestHeight) {
+void MyScollView::layOutVertical(float largestWidth, float /*largestHeight*/) {
   const whisk::Size& view = getContentSize();
   float x = marginLeft_ + std::max(view.width, largestWidth) / 2;
   float y = marginBottom_;

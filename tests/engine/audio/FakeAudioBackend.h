@@ -71,7 +71,7 @@ class FakeAudioBackend final : public AudioBackend {
     if (playingMusic == handle) playingMusic = MusicHandle::none;
     music.erase(handle);
   }
-  bool playMusic(MusicHandle handle, bool loop, std::string& error) override {
+  bool playMusic(MusicHandle handle, bool loop, std::string& /*error*/) override {
     playingMusic = handle;
     musicLoop = loop;
     musicPaused = false;
@@ -98,7 +98,7 @@ class FakeAudioBackend final : public AudioBackend {
     effects.erase(handle);
   }
   bool playVoice(VoiceId voice, EffectHandle effect, bool loop, const VoiceSettings& settings,
-                 std::string& error) override {
+                 std::string& /*error*/) override {
     voices[voice] = Voice{effect, loop, settings};
     return true;
   }

@@ -111,7 +111,7 @@ TEST_F(SchedulerTest, PausedTargetsWaitAndTimeScaleStretchesTime) {
   EXPECT_TRUE(scheduler.isTargetPaused(&target));
 
   // A paused target that schedules again stays paused.
-  scheduler.schedule([&](float dt) { total += 100; }, &target, 0, false, "more");
+  scheduler.schedule([&](float /*dt*/) { total += 100; }, &target, 0, false, "more");
   scheduler.update(kFrame);
   EXPECT_EQ(total, 0.0f);
 

@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ClippingNodeCaseTest,
                                            ClipCase{"inverted", true, true, {false, true, false, true}},
                                            ClipCase{"noStencil", false, false, {false, false, false, false}},
                                            ClipCase{"noStencilInverted", false, true, {true, true, true, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ClippingNodeTest, NestedClipsShowOnlyWhereBothPass) {
   ClippingNode* outer = ClippingNode::create(ColorRectNode::create(kLeft, kRed));
@@ -117,7 +117,7 @@ INSTANTIATE_TEST_SUITE_P(Thresholds, ClippingThresholdTest,
                          ::testing::Values(ThresholdCase{"plainGeometry", 1.0f, {true, true, true, true}},
                                            ThresholdCase{"onePercent", 0.01f, {false, true, false, true}},
                                            ThresholdCase{"eatingCheck", 0.05f, {false, true, false, true}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ClippingNodeTest, InvertedAlphaStencilCutsBiteShapedHoles) {
   // The eating check: an empty stencil layer shows all the food; each opaque bite mark hides its part.

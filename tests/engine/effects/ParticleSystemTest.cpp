@@ -159,7 +159,7 @@ INSTANTIATE_TEST_SUITE_P(Directions, ParticleGravityTest,
                          ::testing::Values(GravityCase{"down", {0, -200}, {0, -1}},
                                            GravityCase{"right", {150, 0}, {1, 0}},
                                            GravityCase{"up", {0, 90}, {0, 1}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ParticleSystemTest, GravityDrawsTheParticlesBelowTheEmitter) {
   ValueMap file = with(basicEmitter(), "gravityy", -400.0);
@@ -219,7 +219,7 @@ INSTANTIATE_TEST_SUITE_P(Types, ParticlePositionTypeTest,
                          ::testing::Values(PositionTypeCase{"free", ParticlePositionType::Free, false},
                                            PositionTypeCase{"relative", ParticlePositionType::Relative, false},
                                            PositionTypeCase{"grouped", ParticlePositionType::Grouped, true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ParticleSystemTest, RelativeParticlesFollowTheParent) {
   ValueMap file = basicEmitter();
@@ -407,7 +407,7 @@ INSTANTIATE_TEST_SUITE_P(
                     plistText(ValueMap{{"maxParticles", 5}, {"particleLifespan", 1.0},
                                        {"textureImageData", "H4sI////"}}),
                     "textureImageData"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 }  // namespace
 }  // namespace whisk::effects_test

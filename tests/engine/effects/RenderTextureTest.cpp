@@ -218,7 +218,7 @@ INSTANTIATE_TEST_SUITE_P(
                       CountCase{"wideEatingCheck", 10, {}, true, 60, true},
                       // Columns 3 to 35: kinds 5 and 6, four full cycles, then columns 32 and 34.
                       CountCase{"wideOddRegion", 10, Rect(3, 0, 33, 3), true, 48, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RenderTextureTest, CountingADrawingFindsItsArea) {
   RenderTexture* texture = bottomHalfRed();

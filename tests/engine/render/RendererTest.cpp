@@ -114,7 +114,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, RendererBatchTest,
                                            BatchCase{"alternatingBlend", 6, false, true, 6},
                                            // 20000 quads are more than 16-bit indices can address at once
                                            BatchCase{"overflowSplits", 20000, false, false, 2}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RendererTest, ChangingAUniformDrawsTheQuadsSubmittedBeforeIt) {
   ProgramCache& cache = renderer->programCache();

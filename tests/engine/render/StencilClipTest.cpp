@@ -52,7 +52,7 @@ INSTANTIATE_TEST_SUITE_P(
                       StencilCase{"nested", {{kLeft, false}, {kBottom, false}}, {true, false, false, false}},
                       StencilCase{"nestedInnerInverted", {{kLeft, false}, {kBottom, true}}, {false, false, true, false}},
                       StencilCase{"nestedBothInverted", {{kLeft, true}, {kBottom, true}}, {false, false, false, true}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 using StencilLayerTest = RenderTest;
 
@@ -172,11 +172,11 @@ TEST_P(SiblingClipTest, EachOfManySiblingClipsSeesOnlyItsOwnMarks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Placement, SiblingClipTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "insideAnOuterClip" : "onTheirOwn"; });
+                         [](const auto& testCase) { return testCase.param ? "insideAnOuterClip" : "onTheirOwn"; });
 
 TEST_F(StencilLayerTest, MarksLeftInATargetAreNotTakenForANewClipWhenItIsDrawnIntoAgain) {
-  RefPtr<RenderTarget> target = RenderTarget::create(Size(kSize, kSize));
-  renderer->pushRenderTarget(target);
+  RefPtr<RenderTarget> drawnInto = RenderTarget::create(Size(kSize, kSize));
+  renderer->pushRenderTarget(drawnInto);
   renderer->clear({0, 0, 0, 0});
   ASSERT_TRUE(renderer->beginStencilLayer());
   drawRect(kLeft, kRed);
@@ -185,7 +185,7 @@ TEST_F(StencilLayerTest, MarksLeftInATargetAreNotTakenForANewClipWhenItIsDrawnIn
   renderer->endStencilLayer();
   renderer->popRenderTarget();
 
-  renderer->pushRenderTarget(target);  // no clear: the left marks are still in the buffer
+  renderer->pushRenderTarget(drawnInto);  // no clear: the left marks are still in the buffer
   ASSERT_TRUE(renderer->beginStencilLayer());
   drawRect(Rect(16, 0, 16, 32), kRed);
   renderer->beginStencilContent(false);

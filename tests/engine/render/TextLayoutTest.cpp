@@ -131,7 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(AlignmentCase{"leftTop", TextAlignment::Left, VerticalAlignment::Top, 0, 1, 2},
                       AlignmentCase{"centreCentre", TextAlignment::Center, VerticalAlignment::Center, 0.5f, 0.5f, 2},
                       AlignmentCase{"rightBottom", TextAlignment::Right, VerticalAlignment::Bottom, 1, 0, 2}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TextLayoutTest, OutlineQuadsComeFirstAndSurroundTheirGlyphs) {
   FontAtlas* outlined = atlases.get(kFont, 16, 2);

@@ -69,7 +69,6 @@ class LogRecorder {
 class FileUtilsTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    FileUtils& files = FileUtils::getInstance();
     files.setAssetRoot(scratch.path() + "assets");
     files.setSearchPaths({});
     ASSERT_TRUE(files.setWritablePath(scratch.path() + "writable"));
@@ -77,7 +76,6 @@ class FileUtilsTest : public ::testing::Test {
     files.setBeforeRenameHookForTesting(nullptr);
   }
   void TearDown() override {
-    FileUtils& files = FileUtils::getInstance();
     files.setWriteObserver(nullptr);
     files.setBeforeRenameHookForTesting(nullptr);
   }

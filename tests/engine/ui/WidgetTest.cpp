@@ -75,8 +75,8 @@ TEST_F(WidgetTest, ACheckBoxTogglesOnReleaseInside) {
   ASSERT_TRUE(box);
   box->setPosition(100, 100);
   scene->addChild(box);
-  std::vector<ui::CheckBox::EventType> events;
-  box->addEventListener([&](Ref*, ui::CheckBox::EventType type) { events.push_back(type); });
+  std::vector<ui::CheckBox::EventType> boxEvents;
+  box->addEventListener([&](Ref*, ui::CheckBox::EventType type) { boxEvents.push_back(type); });
   press({100, 100});
   EXPECT_FALSE(box->isSelected());
   release({100, 100});
@@ -87,7 +87,7 @@ TEST_F(WidgetTest, ACheckBoxTogglesOnReleaseInside) {
   press({100, 100});
   release({100, 100});
   EXPECT_FALSE(box->isSelected());
-  EXPECT_EQ(events, (std::vector<ui::CheckBox::EventType>{ui::CheckBox::EventType::SELECTED,
+  EXPECT_EQ(boxEvents, (std::vector<ui::CheckBox::EventType>{ui::CheckBox::EventType::SELECTED,
                                                           ui::CheckBox::EventType::UNSELECTED}));
 }
 
@@ -144,8 +144,8 @@ TEST_F(ScrollViewTest, ReleasedWithSpeedItGlidesAndSlowsDown) {
 }
 
 TEST_F(ScrollViewTest, PulledPastTheStartItBouncesBack) {
-  std::vector<ui::ScrollView::EventType> events;
-  view->addEventListener([&](Ref*, ui::ScrollView::EventType type) { events.push_back(type); });
+  std::vector<ui::ScrollView::EventType> scrollEvents;
+  view->addEventListener([&](Ref*, ui::ScrollView::EventType type) { scrollEvents.push_back(type); });
   press({200, 150});
   for (int x = 210; x <= 300; x += 10) {
     move({float(x), 150});
@@ -156,8 +156,8 @@ TEST_F(ScrollViewTest, PulledPastTheStartItBouncesBack) {
   release({300, 150});
   runFrames(60);
   EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
-  EXPECT_NE(std::find(events.begin(), events.end(), ui::ScrollView::EventType::BOUNCE_LEFT), events.end());
-  EXPECT_NE(std::find(events.begin(), events.end(), ui::ScrollView::EventType::AUTOSCROLL_ENDED), events.end());
+  EXPECT_NE(std::find(scrollEvents.begin(), scrollEvents.end(), ui::ScrollView::EventType::BOUNCE_LEFT), scrollEvents.end());
+  EXPECT_NE(std::find(scrollEvents.begin(), scrollEvents.end(), ui::ScrollView::EventType::AUTOSCROLL_ENDED), scrollEvents.end());
 }
 
 TEST_F(ScrollViewTest, PercentJumpsAndTimedScrolls) {

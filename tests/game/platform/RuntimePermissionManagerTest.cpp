@@ -51,7 +51,7 @@ TEST_F(RuntimePermissionManagerTest, AnswersAreMatchedToTheirRequestCodes) {
 
 TEST_F(RuntimePermissionManagerTest, ACallBackMayReplaceItselfWhileAnswering) {
   bridges_test::FakeHostServices host;
-  permissions->onPermissionResult = [this](int code, bool) {
+  permissions->onPermissionResult = [this](int /*code*/, bool) {
     answers.push_back("first");
     permissions->onPermissionResult = [this](int, bool) { answers.push_back("second"); };
   };

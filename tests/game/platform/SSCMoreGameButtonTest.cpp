@@ -49,7 +49,7 @@ INSTANTIATE_TEST_SUITE_P(
                       PlacementCase{"portrait phone, banner", {false, false, 960, 1920, 3}, true, 60 * 1.5f + 71},
                       PlacementCase{"portrait phone, no banner", {false, false, 960, 1920, 3}, false, 81},
                       PlacementCase{"unknown density counts as 1", {false, false, 960, 960, 0}, true, 60 + 71}),
-    [](const ::testing::TestParamInfo<PlacementCase>& info) { return std::to_string(info.index); });
+    [](const ::testing::TestParamInfo<PlacementCase>& testCase) { return std::to_string(testCase.index); });
 
 class SSCMoreGameButtonTest : public whisk::test::EngineTest {
  protected:

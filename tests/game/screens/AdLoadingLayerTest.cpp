@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(Ads, AdLoadingEndings,
                          ::testing::Values(Ending{"failed", {AdEvent::failed}, false},
                                            Ending{"expanded", {AdEvent::expanded}, true},
                                            Ending{"shownAndClosed", {AdEvent::expanded, AdEvent::collapsed}, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(AdLoadingLayerTest, SwallowsTouchesAndTheBackKeyWhilePresent) {
   int touches = 0;

@@ -221,7 +221,7 @@ INSTANTIATE_TEST_SUITE_P(Creams, AddCreamPlacementTest,
                                            Placement{"normalTall", CUPCAKE_NORMAL, 6},
                                            Placement{"rainbowReferenceHeight", CUPCAKE_RAINBOW, 0},
                                            Placement{"rainbowTall", CUPCAKE_RAINBOW, 6}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 // --- piping -----------------------------------------------------------------------------------------
 
@@ -344,9 +344,9 @@ TEST_P(AddCreamFrameTest, LetGoTheBagRestsBesideTheCupcakeClearOfThePeopleAndBut
 INSTANTIATE_TEST_SUITE_P(Frames, AddCreamFrameTest,
                          ::testing::Values(Size{640, 960}, Size{1080, 1920}, Size{768, 1024}, Size{1536, 2048},
                                            Size{720, 1600}),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.height));
+                         [](const auto& testCase) {
+                           return std::to_string(static_cast<int>(testCase.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(testCase.param.height));
                          });
 
 // --- completion -------------------------------------------------------------------------------------

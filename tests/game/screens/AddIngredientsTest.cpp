@@ -154,7 +154,7 @@ TEST_P(WholeRunTest, EveryContainerPoursOnceAndTheGameSlidesToTheMixingScreen) {
 
 INSTANTIATE_TEST_SUITE_P(BothCupcakes, WholeRunTest,
                          ::testing::Values(RunCase{CUPCAKE_NORMAL, 9}, RunCase{CUPCAKE_RAINBOW, 8}),
-                         [](const auto& info) { return info.param.type == CUPCAKE_NORMAL ? "Normal" : "Rainbow"; });
+                         [](const auto& testCase) { return testCase.param.type == CUPCAKE_NORMAL ? "Normal" : "Rainbow"; });
 
 // --- the entrance ----------------------------------------------------------------------------------
 
@@ -279,7 +279,7 @@ TEST_P(TouchDuringPourTest, TouchIsOffFromTheStartOfATiltPourUntilShortlyAfterIt
 INSTANTIATE_TEST_SUITE_P(SugarAndWater, TouchDuringPourTest,
                          ::testing::Values(TouchCase{"sugar", 0.9f, AddIngredients::kTouchBackDelay},
                                            TouchCase{"water", 1.6f, AddIngredients::kWaterTouchBackDelay}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(AddIngredientsTest, TheButterWaitsForItsTapWithTouchOnThenSlidesIntoTheBowl) {
   AddIngredients* layer = enter(CUPCAKE_NORMAL);

@@ -147,7 +147,7 @@ INSTANTIATE_TEST_SUITE_P(
                       // The 10-unit gap between the two left cups of the back row.
                       Drop{"betweenTwoCups", -1, 0, {92.5f, 0}, -1},
                       Drop{"outsideTheTin", -1, 0, {0, 300}, -1}),
-    [](const ::testing::TestParamInfo<Drop>& info) { return std::string(info.param.what); });
+    [](const ::testing::TestParamInfo<Drop>& testCase) { return std::string(testCase.param.what); });
 
 TEST_F(ChooseCupTest, OneLinerMayLineSeveralCupsAndTheLastBringsTheBowl) {
   ChooseCup* layer = showChooseCup();

@@ -195,7 +195,7 @@ TEST_P(MixLayerBatterTiming, TheBatterReachesItsLastPictureAfterFiveSeconds) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PictureCounts, MixLayerBatterTiming, ::testing::Values(5, 2, 3),
-                         [](const auto& info) { return std::to_string(info.param) + "Pictures"; });
+                         [](const auto& testCase) { return std::to_string(testCase.param) + "Pictures"; });
 
 TEST_F(MixLayerTest, TheRippleDeformsTheBatterAndNothingElse) {
   MixLayer* layer = showMixLayer(CUPCAKE_NORMAL, "Red-Velvet");
@@ -317,7 +317,7 @@ TEST_P(MixLayerNextScreen, TwoAndAHalfSecondsAfterTheCheerTheGameMovesOnByCakeTy
 INSTANTIATE_TEST_SUITE_P(CakeTypes, MixLayerNextScreen,
                          ::testing::Values(NextScreen{CUPCAKE_NORMAL, "ChooseCup"},
                                            NextScreen{CUPCAKE_RAINBOW, "ChooseRainbowFlavors"}),
-                         [](const auto& info) { return std::string(info.param.next); });
+                         [](const auto& testCase) { return std::string(testCase.param.next); });
 
 }  // namespace
 }  // namespace frosting::test

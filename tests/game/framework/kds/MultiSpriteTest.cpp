@@ -35,11 +35,11 @@ class PieceTest : public KdsTest {
   void checkCentreOnly() { piece->setPolygon(LQPolygon::create({{30, 20}})); }
   Vec2 centre() { return piece->convertToWorldSpace({30, 20}); }
   // Every corner of the picture lies inside the limit rectangle (with a hair of tolerance).
-  ::testing::AssertionResult cornersInside(const Rect& limit) {
+  ::testing::AssertionResult cornersInside(const Rect& area) {
     for (Vec2 corner : {Vec2(0, 0), Vec2(60, 0), Vec2(60, 40), Vec2(0, 40)}) {
       Vec2 w = piece->convertToWorldSpace(corner);
-      if (w.x < limit.getMinX() - 0.01f || w.x > limit.getMaxX() + 0.01f || w.y < limit.getMinY() - 0.01f ||
-          w.y > limit.getMaxY() + 0.01f) {
+      if (w.x < area.getMinX() - 0.01f || w.x > area.getMaxX() + 0.01f || w.y < area.getMinY() - 0.01f ||
+          w.y > area.getMaxY() + 0.01f) {
         return ::testing::AssertionFailure() << "corner at (" << w.x << ", " << w.y << ")";
       }
     }
@@ -85,7 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Edges, PieceEdgeTest,
                                            EdgeCase{"left", {0, 500}, {200, 500}},
                                            EdgeCase{"top", {300, 800}, {300, 600}},
                                            EdgeCase{"bottom", {300, 200}, {300, 400}}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PieceTest, AFingerStartingNearTheCentreDragsAtOnce) {
   press({302, 501});
@@ -161,7 +161,7 @@ TEST_P(PinchBoundTest, APinchPastTheScaleBoundsIsIgnoredWhole) {
 
 INSTANTIATE_TEST_SUITE_P(Bounds, PinchBoundTest,
                          ::testing::Values(PinchCase{"above_max", 330}, PinchCase{"below_min", 282}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(PieceTest, WithoutALimitEveryChangeApplies) {
   piece->move({500, -300});

@@ -126,7 +126,7 @@ TEST_P(StripTapTest, AFingerThatSlidesMoreThanTenUnitsScrollsInsteadOfClicking) 
 INSTANTIATE_TEST_SUITE_P(Thresholds, StripTapTest,
                          ::testing::Values(TapCase{"still", 0, true}, TapCase{"nine_units", 9, true},
                                            TapCase{"eleven_units", 11, false}, TapCase{"back_left", -11, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(StripTest, ATapOutsideTheClippedViewIsRefused) {
   show(MyBaseAdapter::create(paths(6)));

@@ -83,7 +83,7 @@ TEST_P(RevealPauseTest, TheRevealEndsAfterThreePointSixSecondsOfRunningHoweverOf
 INSTANTIATE_TEST_SUITE_P(Patterns, RevealPauseTest,
                          ::testing::Values(PauseCase{"never_paused", 1000, 0}, PauseCase{"half_seconds", 30, 18},
                                            PauseCase{"every_frame", 1, 1}, PauseCase{"odd_steps", 7, 3}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(RevealTest, ResumingTwiceStartsOneMove) {
   cream->resumAction();

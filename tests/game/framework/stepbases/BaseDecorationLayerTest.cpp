@@ -158,7 +158,7 @@ INSTANTIATE_TEST_SUITE_P(
     BothStrips, StripSlideTest,
     ::testing::Values(SlideCase{"horizontal", ui::ScrollView::Direction::HORIZONTAL, {-400, 0}},
                       SlideCase{"vertical", ui::ScrollView::Direction::VERTICAL, {0, 400}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class ItemClickTest : public BaseDecorationLayerTest, public ::testing::WithParamInterface<bool> {};
 
@@ -185,7 +185,7 @@ TEST_P(ItemClickTest, ATappedItemSoundsAndReachesFreeClickWithOrWithoutAHighligh
 }
 
 INSTANTIATE_TEST_SUITE_P(Highlight, ItemClickTest, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "withHighlight" : "withoutHighlight"; });
+                         [](const auto& testCase) { return testCase.param ? "withHighlight" : "withoutHighlight"; });
 
 TEST_F(BaseDecorationLayerTest, AnIndexBeyondTheCategoriesIsAnError) {
   ChoosingScreen* screen = show(false);

@@ -236,7 +236,7 @@ TEST_P(TiltPromptTest, ATiltContainerOverTheBowlShowsThePromptTurningItsWay) {
 
 INSTANTIATE_TEST_SUITE_P(BothWays, TiltPromptTest,
                          ::testing::Values(PromptCase{"sugar", 1, -30}, PromptCase{"flour", -1, 30}),
-                         [](const auto& info) { return std::string(info.param.container); });
+                         [](const auto& testCase) { return std::string(testCase.param.container); });
 
 TEST_F(BaseMakeLayerTest, TheTiltPromptStartsOncePerArrivalAndHidesWhenThePourStarts) {
   Node* prompt = screen->node("gravityPrompt");
