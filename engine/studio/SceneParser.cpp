@@ -5,22 +5,12 @@
 
 #include "engine/base/Log.h"
 #include "engine/studio/JsonReader.h"
+#include "engine/studio/NodeKinds.h"
 
 namespace whisk::studio {
 namespace {
 
 constexpr int kFormatVersion = 1;
-
-struct KindName {
-  const char* name;
-  NodeKind kind;
-};
-constexpr KindName kKinds[] = {
-    {"node", NodeKind::node},       {"sprite", NodeKind::sprite},         {"image", NodeKind::image},
-    {"button", NodeKind::button},   {"checkBox", NodeKind::checkBox},     {"text", NodeKind::text},
-    {"panel", NodeKind::panel},     {"scrollView", NodeKind::scrollView}, {"particle", NodeKind::particle},
-    {"armature", NodeKind::armature}, {"scene", NodeKind::scene},
-};
 
 constexpr const char* kPropertyNames[] = {"position", "scale", "rotation", "skew",
                                           "opacity",  "visible", "color",  "picture"};
@@ -59,6 +49,7 @@ class Parser {
   bool parseLayout(const JsonValue& v, LayoutRule& rule, const std::string& where);
   bool parseText(const JsonValue& v, TextStyle& style, const std::string& where);
   bool parseKeyFrame(const JsonValue& v, TrackProperty property, KeyFrame& frame, const std::string& where);
+  void rejectKeysOutsideItsRow(const JsonValue& v, const NodeKindRow& row, const std::string& where);
 
   JsonReader& json_;
 };
@@ -117,6 +108,22 @@ bool Parser::parseText(const JsonValue& v, TextStyle& style, const std::string& 
   return !json_.failed();
 }
 
+// Every node takes the common keys; each kind takes its own besides (a sprite has no "selected").
+void Parser::rejectKeysOutsideItsRow(const JsonValue& v, const NodeKindRow& row, const std::string& where) {
+  auto listed = [](std::span<const char* const> keys, const char* key) {
+    return std::any_of(keys.begin(), keys.end(), [&](const char* k) { return std::strcmp(k, key) == 0; });
+  };
+  for (auto it = v.MemberBegin(); it != v.MemberEnd(); ++it) {
+    const char* key = it->name.GetString();
+    if (listed(commonNodeKeys(), key) || listed(row.ownKeys, key)) continue;
+    bool anotherKinds = std::any_of(nodeKinds().begin(), nodeKinds().end(),
+                                    [&](const NodeKindRow& other) { return listed(other.ownKeys, key); });
+    json_.fail(where, anotherKinds ? formatString("unknown key \"%s\" for a %s", key, row.name)
+                                   : formatString("unknown key \"%s\"", key));
+    return;
+  }
+}
+
 bool Parser::parseNode(const JsonValue& v, NodeData& node, const std::string& parentPath, bool isRoot) {
   if (!v.IsObject()) {
     json_.fail(parentPath, "a node must be an object");
@@ -133,26 +140,14 @@ bool Parser::parseNode(const JsonValue& v, NodeData& node, const std::string& pa
 
   std::string kind = "node";
   json_.readString(v, "kind", kind, where);
-  auto found = std::find_if(std::begin(kKinds), std::end(kKinds),
-                            [&](const KindName& k) { return kind == k.name; });
-  if (found == std::end(kKinds)) {
+  const NodeKindRow* row = findNodeKind(kind);
+  if (!row) {
     json_.fail(where, formatString("unknown kind \"%s\"", kind.c_str()));
     return false;
   }
-  node.kind = found->kind;
-
-  json_.rejectUnknownKeys(
-      v,
-      {"name", "kind", "tag", "position", "anchor", "size", "scale", "rotation", "skew", "z", "visible",
-       "opacity", "color", "flipX", "flipY", "blend", "touchEnabled", "layout", "audio", "picture", "normal",
-       "pressed", "disabled", "cross", "crossDisabled", "title", "text", "selected", "backgroundColor",
-       "backgroundOpacity", "clipping", "direction", "innerSize", "bounce", "inertia", "scrollBarOpacity",
-       "file", "armature", "movement", "children"},
-      where);
-
-  bool centred = node.kind == NodeKind::sprite || node.kind == NodeKind::image || node.kind == NodeKind::button ||
-                 node.kind == NodeKind::checkBox || node.kind == NodeKind::text || node.kind == NodeKind::armature;
-  node.anchor = centred ? Vec2(0.5f, 0.5f) : Vec2(0, 0);
+  node.kind = row->kind;
+  rejectKeysOutsideItsRow(v, *row, where);
+  node.anchor = row->centred ? Vec2(0.5f, 0.5f) : Vec2(0, 0);
 
   json_.readInt(v, "tag", node.tag, where);
   json_.readVec2(v, "position", node.position, where);
@@ -204,10 +199,12 @@ bool Parser::parseNode(const JsonValue& v, NodeData& node, const std::string& pa
   parsePicture(v, "disabled", node.disabled, where);
   parsePicture(v, "cross", node.cross, where);
   parsePicture(v, "crossDisabled", node.crossDisabled, where);
-  const char* textKey = node.kind == NodeKind::text ? "text" : "title";
-  if (const JsonValue* text = json_.object(v, textKey, where)) {
-    TextStyle style;
-    if (parseText(*text, style, where + " " + textKey)) node.title = style;
+  // A button's "title" and a text node's "text" (each kind takes only its own).
+  for (const char* textKey : {"title", "text"}) {
+    if (const JsonValue* text = json_.object(v, textKey, where)) {
+      TextStyle style;
+      if (parseText(*text, style, where + " " + textKey)) node.title = style;
+    }
   }
   json_.readBool(v, "selected", node.selected, where);
   Color3B background;
@@ -233,29 +230,11 @@ bool Parser::parseNode(const JsonValue& v, NodeData& node, const std::string& pa
   if (json_.failed()) return false;
 
   // What each kind cannot do without.
-  switch (node.kind) {
-    case NodeKind::sprite:
-    case NodeKind::image:
-      if (node.picture.empty()) json_.fail(where, "a " + kind + " needs a \"picture\"");
+  for (const char* key : row->requiredKeys) {
+    if (!v.HasMember(key)) {
+      json_.fail(where, row->missing);
       break;
-    case NodeKind::button:
-      if (node.normal.empty()) json_.fail(where, "a button needs a \"normal\" picture");
-      break;
-    case NodeKind::checkBox:
-      if (node.normal.empty() || node.cross.empty()) json_.fail(where, "a check box needs \"normal\" and \"cross\" pictures");
-      break;
-    case NodeKind::particle:
-    case NodeKind::scene:
-      if (node.file.empty()) json_.fail(where, "a " + kind + " needs a \"file\"");
-      break;
-    case NodeKind::armature:
-      if (node.file.empty() || node.armature.empty()) json_.fail(where, "an armature needs \"file\" and \"armature\"");
-      break;
-    case NodeKind::text:
-      if (!node.title) json_.fail(where, "a text node needs \"text\"");
-      break;
-    default:
-      break;
+    }
   }
 
   if (const JsonValue* children = json_.array(v, "children", where)) {
@@ -394,13 +373,6 @@ bool Parser::parseTimeline(const JsonValue& v, TimelineData& timeline) {
 }
 
 }  // namespace
-
-const char* nodeKindName(NodeKind kind) {
-  for (const KindName& k : kKinds) {
-    if (k.kind == kind) return k.name;
-  }
-  return "?";
-}
 
 const char* trackPropertyName(TrackProperty property) { return kPropertyNames[static_cast<int>(property)]; }
 

@@ -3,47 +3,15 @@
 #include <algorithm>
 
 #include "engine/base/Log.h"
-#include "engine/effects/ParticleSystem.h"
 #include "engine/resources/FileUtils.h"
-#include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
-#include "engine/studio/Armature.h"
 #include "engine/studio/AudioComponent.h"
+#include "engine/studio/NodeKinds.h"
 #include "engine/studio/SceneParser.h"
-#include "engine/ui/Button.h"
-#include "engine/ui/CheckBox.h"
-#include "engine/ui/ImageView.h"
 #include "engine/ui/LayoutComponent.h"
-#include "engine/ui/Picture.h"
 #include "engine/ui/ScrollView.h"
-#include "engine/ui/Text.h"
 
 namespace whisk::studio {
-namespace {
-
-const std::string& pictureName(const PictureRef& picture) { return picture.name; }
-bool fromFrame(const PictureRef& picture) { return picture.source == PictureRef::Source::frame; }
-
-ui::Text::Alignment textAlignment(TextStyle::Align align) {
-  switch (align) {
-    case TextStyle::Align::left: return ui::Text::Alignment::LEFT;
-    case TextStyle::Align::right: return ui::Text::Alignment::RIGHT;
-    case TextStyle::Align::center: break;
-  }
-  return ui::Text::Alignment::CENTER;
-}
-
-void applyPanel(ui::Layout* panel, const NodeData& data) {
-  if (data.backgroundColor) {
-    panel->setBackGroundColor(*data.backgroundColor);
-    panel->setBackGroundColorOpacity(data.backgroundOpacity);
-  }
-  if (!data.picture.empty()) panel->setBackGroundImage(data.picture.name, fromFrame(data.picture));
-  panel->setClippingEnabled(data.clipping);
-}
-
-}  // namespace
-
 SceneReader& SceneReader::getInstance() {
   static SceneReader reader;
   return reader;
@@ -92,96 +60,8 @@ Node* SceneReader::buildTree(const SceneData& scene) {
   return root;
 }
 
-Node* SceneReader::buildKind(const NodeData& data, const SceneData& /*scene*/) {
-  switch (data.kind) {
-    case NodeKind::node:
-      return Node::create();
-    case NodeKind::sprite: {
-      Sprite* sprite = Sprite::create();
-      if (SpriteFrame* frame = ui::findPictureFrame(data.picture)) sprite->setSpriteFrame(frame);
-      sprite->setFlippedX(data.flipX);
-      sprite->setFlippedY(data.flipY);
-      if (data.blend) sprite->setBlendFunc(*data.blend);
-      return sprite;
-    }
-    case NodeKind::image: {
-      ui::ImageView* image = ui::ImageView::create();
-      image->loadTexture(pictureName(data.picture), fromFrame(data.picture));
-      if (data.size) image->setCustomSize(*data.size);
-      image->setFlippedX(data.flipX);
-      image->setFlippedY(data.flipY);
-      if (data.blend) image->setBlendFunc(*data.blend);
-      return image;
-    }
-    case NodeKind::button: {
-      ui::Button* button = ui::Button::create();
-      button->loadTextureNormal(data.normal.name, fromFrame(data.normal));
-      if (!data.pressed.empty()) button->loadTexturePressed(data.pressed.name, fromFrame(data.pressed));
-      if (!data.disabled.empty()) button->loadTextureDisabled(data.disabled.name, fromFrame(data.disabled));
-      if (data.size) button->setCustomSize(*data.size);
-      if (data.title) {
-        button->setTitleText(data.title->text);
-        button->setTitleFontName(data.title->font);
-        button->setTitleFontSize(data.title->fontSize);
-        button->setTitleColor(data.title->color);
-      }
-      button->setFlippedX(data.flipX);
-      button->setFlippedY(data.flipY);
-      return button;
-    }
-    case NodeKind::checkBox: {
-      ui::CheckBox* box = ui::CheckBox::create();
-      box->loadTextures(data.normal.name, data.pressed.name, data.cross.name, data.disabled.name,
-                        data.crossDisabled.name, fromFrame(data.normal));
-      box->setSelected(data.selected);
-      return box;
-    }
-    case NodeKind::text: {
-      ui::Text* text = ui::Text::create(data.title->text, data.title->font, data.title->fontSize);
-      text->setTextColor(data.title->color);
-      text->setTextHorizontalAlignment(textAlignment(data.title->align));
-      if (data.size) text->setTextAreaSize(*data.size);
-      return text;
-    }
-    case NodeKind::panel: {
-      ui::Layout* panel = ui::Layout::create();
-      applyPanel(panel, data);
-      return panel;
-    }
-    case NodeKind::scrollView: {
-      ui::ScrollView* view = ui::ScrollView::create();
-      applyPanel(view, data);
-      view->setClippingEnabled(data.clipping);
-      view->setDirection(data.direction == ScrollDirection::horizontal ? ui::ScrollView::Direction::HORIZONTAL
-                         : data.direction == ScrollDirection::both     ? ui::ScrollView::Direction::BOTH
-                                                                       : ui::ScrollView::Direction::VERTICAL);
-      view->setBounceEnabled(data.bounce);
-      view->setInertiaScrollEnabled(data.inertia);
-      if (data.scrollBarOpacity) view->setScrollBarOpacity(*data.scrollBarOpacity);
-      return view;
-    }
-    case NodeKind::particle: {
-      ParticleSystem* particles = ParticleSystem::create(data.file);
-      if (particles && data.blend) particles->setBlendFunc(*data.blend);
-      return particles;
-    }
-    case NodeKind::armature: {
-      ArmatureDataManager::getInstance().addArmatureFileInfo(data.file);
-      Armature* armature = Armature::create(data.armature);
-      if (!armature) return nullptr;
-      if (!data.movement.empty()) armature->getAnimation()->play(data.movement);
-      return armature;
-    }
-    case NodeKind::scene: {
-      auto nested = loadScene(data.file);
-      return nested ? buildTree(*nested) : nullptr;
-    }
-  }
-  return nullptr;
-}
-
 Node* SceneReader::buildNode(const NodeData& data, const SceneData& scene) {
-  Node* node = buildKind(data, scene);
+  Node* node = nodeKindRow(data.kind).build(data, *this);
   if (!node) {
     log("scene file %s: node \"%s\" (%s) could not be built", scene.file.c_str(), data.name.c_str(),
         nodeKindName(data.kind));
@@ -206,9 +86,7 @@ Node* SceneReader::buildNode(const NodeData& data, const SceneData& scene) {
   node->setOpacity(data.opacity);
   node->setColor(data.color);
   if (auto* widget = dynamic_cast<ui::Widget*>(node)) {
-    bool defaultTouch = data.kind == NodeKind::button || data.kind == NodeKind::checkBox ||
-                        data.kind == NodeKind::scrollView;
-    widget->setTouchEnabled(data.touchEnabled.value_or(defaultTouch));
+    widget->setTouchEnabled(data.touchEnabled.value_or(nodeKindRow(data.kind).touchByDefault));
   }
   if (data.layout) node->addComponent(ui::LayoutComponent::create(*data.layout));
   if (data.audio) node->addComponent(AudioComponent::create(data.audio->file, data.audio->loop, data.audio->volume));

@@ -8,7 +8,7 @@
 // the tree's root). A missing file gives null and one log line; a malformed one gives null and one line
 // naming the file, the line and column (or node) and the problem. A missing picture inside a good file
 // leaves that node blank with one log line (the build-time validator catches those before shipping).
-// Depends on: FileUtils, SceneParser, ui widgets, scene2d Sprite, effects ParticleSystem, Armature.
+// Depends on: FileUtils, SceneParser, NodeKinds (each kind's build function), ui widgets.
 // Does not: lay the tree out (call ui::Helper::doLayout after sizing the root), or run the timeline.
 #pragma once
 
@@ -42,7 +42,6 @@ class SceneReader {
  private:
   Node* buildTree(const SceneData& scene);
   Node* buildNode(const NodeData& data, const SceneData& scene);
-  Node* buildKind(const NodeData& data, const SceneData& scene);
 
   std::unordered_map<std::string, std::shared_ptr<const SceneData>> cache_;
   std::vector<std::string> building_;  // files being built, to refuse a file that nests itself

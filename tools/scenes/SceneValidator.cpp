@@ -8,6 +8,7 @@
 #include "engine/base/Log.h"
 #include "engine/resources/Plist.h"
 #include "engine/studio/ArmatureData.h"
+#include "engine/studio/NodeKinds.h"
 #include "engine/studio/SceneParser.h"
 
 namespace whisk::tools {
@@ -93,23 +94,19 @@ void SceneValidator::checkNode(const std::string& file, const NodeData& node, co
     if (!picture->empty()) checkPicture(file, where, int(picture->source), picture->name);
   }
   if (node.audio && !exists(node.audio->file)) problem(file, where, "sound \"" + node.audio->file + "\" is missing");
-  if (node.kind == NodeKind::particle && !exists(node.file)) {
-    problem(file, where, "particle file \"" + node.file + "\" is missing");
-  }
-  if (node.kind == NodeKind::scene && !exists(node.file)) problem(file, where, "scene file \"" + node.file + "\" is missing");
-  if (node.kind == NodeKind::armature) {
-    if (!exists(node.file)) {
-      problem(file, where, "armature file \"" + node.file + "\" is missing");
-    } else {
-      std::vector<std::string> sheets;
-      std::string error;
-      auto armatures = studio::parseArmatureFile(node.file, readText(fs::path(root_) / node.file), sheets, error);
-      auto found = std::find_if(armatures.begin(), armatures.end(), [&](auto& a) { return a->name == node.armature; });
-      if (found == armatures.end()) {
-        if (error.empty()) problem(file, where, "armature \"" + node.armature + "\" is not in \"" + node.file + "\"");
-      } else if (!node.movement.empty() && !(*found)->findMovement(node.movement)) {
-        problem(file, where, "armature \"" + node.armature + "\" has no movement \"" + node.movement + "\"");
-      }
+  // The file a kind names (a particle list, an armature, a nested scene), as its row says.
+  const studio::NodeKindRow& row = studio::nodeKindRow(node.kind);
+  bool fileThere = !row.namedFile || exists(node.file);
+  if (!fileThere) problem(file, where, std::string(row.namedFile) + " \"" + node.file + "\" is missing");
+  if (node.kind == NodeKind::armature && fileThere) {
+    std::vector<std::string> sheets;
+    std::string error;
+    auto armatures = studio::parseArmatureFile(node.file, readText(fs::path(root_) / node.file), sheets, error);
+    auto found = std::find_if(armatures.begin(), armatures.end(), [&](auto& a) { return a->name == node.armature; });
+    if (found == armatures.end()) {
+      if (error.empty()) problem(file, where, "armature \"" + node.armature + "\" is not in \"" + node.file + "\"");
+    } else if (!node.movement.empty() && !(*found)->findMovement(node.movement)) {
+      problem(file, where, "armature \"" + node.armature + "\" has no movement \"" + node.movement + "\"");
     }
   }
   for (const NodeData& child : node.children) checkNode(file, child, path);

@@ -2,11 +2,15 @@
 // and broken files give null with exactly one line naming the file and the fault.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <set>
+
 #include "engine/scene2d/Label.h"
 #include "engine/scene2d/Sprite.h"
 #include "engine/studio/ActionTimeline.h"
 #include "engine/studio/AudioComponent.h"
 #include "engine/studio/JsonReader.h"
+#include "engine/studio/NodeKinds.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CheckBox.h"
 #include "engine/ui/Helper.h"
@@ -19,6 +23,12 @@ namespace whisk::test {
 namespace {
 
 using studio::SceneReader;
+using studio::NodeKind;
+using studio::NodeKindRow;
+using studio::findNodeKind;
+using studio::nodeKindName;
+using studio::nodeKindRow;
+using studio::nodeKinds;
 
 class SceneReaderTest : public StudioTest {
  protected:
@@ -178,6 +188,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "\"opacity\" must lie in 0..255"},
         BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"b\", \"kind\": \"button\"}}",
                    "a button needs a \"normal\" picture"},
+        // Each kind takes its own keys besides the common ones, and names what it cannot do without.
+        BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"s\", \"kind\": \"sprite\", \"picture\": {\"file\": \"a\"}, \"selected\": true}}",
+                   "node s: unknown key \"selected\" for a sprite"},
+        BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"t\", \"kind\": \"text\", \"title\": {\"text\": \"hi\"}}}",
+                   "unknown key \"title\" for a text"},
+        BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"c\", \"kind\": \"checkBox\", \"normal\": {\"file\": \"a\"}}}",
+                   "a check box needs \"normal\" and \"cross\" pictures"},
+        BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"a\", \"kind\": \"armature\", \"file\": \"x.ExportJson\"}}",
+                   "an armature needs \"file\" and \"armature\""},
+        BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"i\", \"kind\": \"image\"}}",
+                   "an image needs a \"picture\""},
+        BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"t\", \"kind\": \"text\"}}",
+                   "a text node needs \"text\""},
         BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"s\", \"kind\": \"sprite\", \"picture\": {\"file\": \"a\", \"frame\": \"b\"}}}",
                    "exactly one non-empty \"file\" or \"frame\""},
         BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"r\"}, \"timeline\": {\"tracks\": [{\"node\": \"r\", \"property\": \"position\", \"frames\": [{\"frame\": 5, \"value\": [0, 0]}, {\"frame\": 2, \"value\": [1, 1]}]}]}}",
@@ -186,6 +209,24 @@ INSTANTIATE_TEST_SUITE_P(
                    "needs 0 <= start <= end"},
         BrokenCase{"{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"r\"}, \"timeline\": {\"tracks\": [{\"node\": \"r\", \"property\": \"scale\", \"frames\": [{\"frame\": 0, \"value\": 1, \"ease\": \"wobbly\"}]}]}}",
                    "unknown ease \"wobbly\""}));
+
+// The kinds' table: one row per kind, found by its name, whose required keys are keys it takes.
+TEST_F(SceneReaderTest, EveryKindHasOneRowThatTakesTheKeysItRequires) {
+  std::set<std::string> names;
+  for (const NodeKindRow& row : nodeKinds()) {
+    EXPECT_TRUE(names.insert(row.name).second) << row.name << " has two rows";
+    EXPECT_EQ(findNodeKind(row.name), &row);
+    EXPECT_EQ(&nodeKindRow(row.kind), &row);
+    EXPECT_STREQ(nodeKindName(row.kind), row.name);
+    for (const char* key : row.requiredKeys) {
+      EXPECT_TRUE(std::any_of(row.ownKeys.begin(), row.ownKeys.end(), [&](const char* own) { return key == std::string(own); }))
+          << row.name << " requires \"" << key << "\" but does not take it";
+    }
+    EXPECT_EQ(row.requiredKeys.empty(), std::string(row.missing).empty()) << row.name;
+  }
+  EXPECT_EQ(names.size(), size_t(NodeKind::scene) + 1) << "a kind without a row";
+  EXPECT_EQ(findNodeKind("blob"), nullptr);
+}
 
 TEST_F(SceneReaderTest, AMissingFileGivesNullAndOneLine) {
   EXPECT_EQ(SceneReader::getInstance().createNode("nowhere.csb"), nullptr);
