@@ -18,7 +18,7 @@ foreach(source ${WHISK_FUZZ_SOURCES})
   add_executable(fuzz-${name} ${source})
   target_link_libraries(fuzz-${name} PRIVATE whisk)
   if(name STREQUAL "script")
-    target_link_libraries(fuzz-${name} PRIVATE whisk_host)  # the script language lives with the hosts
+    target_link_libraries(fuzz-${name} PRIVATE whisk_automation)  # the script language is the automation's
   endif()
   if(WHISK_FUZZ)
     target_link_options(fuzz-${name} PRIVATE -fsanitize=fuzzer)
