@@ -1,76 +1,131 @@
-// The automation language's parser: what each step reads, and bad lines named by their number.
+// The automation language's parser: each step's line as a table of (line, kind, fields read), every row
+// of the steps' table covered, and bad lines named by their number.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <set>
+#include <sstream>
 #include <string>
 
 #include "engine/host/automation/Script.h"
+#include "engine/host/automation/ScriptSteps.h"
 
 namespace whisk {
 namespace {
 
 using Kind = ScriptStep::Kind;
 
-TEST(ScriptTest, ReadsEveryStepWithItsArguments) {
+// Every field a step read, in a fixed order, leaving out what it left at its default: a case names the
+// whole result, so a step that reads one field too many fails as surely as one that reads too few.
+std::string fieldsOf(const ScriptStep& step) {
+  std::ostringstream out;
+  auto target = [&](const char* label, const ScriptTarget& t) {
+    if (!t.name.empty()) out << label << "=" << t.name << " ";
+    else if (t.point.x != 0 || t.point.y != 0) out << label << "=" << t.point.x << "," << t.point.y << " ";
+  };
+  target("from", step.from);
+  target("to", step.to);
+  if (step.seconds) out << "seconds=" << *step.seconds << " ";
+  if (step.x != 0 || step.y != 0 || step.z != 0) out << "xyz=" << step.x << "," << step.y << "," << step.z << " ";
+  if (!step.text.empty()) out << "text=" << step.text << " ";
+  if (step.count != 0) out << "count=" << step.count << " ";
+  if (step.width != 0 || step.height != 0) out << "size=" << step.width << "x" << step.height << " ";
+  if (step.hasFlag) out << "shown=" << step.flag << " ";
+  else if (step.flag) out << "flag=1 ";
+  std::string fields = out.str();
+  if (!fields.empty()) fields.pop_back();
+  return fields;
+}
+
+struct StepCase {
+  const char* line;
+  Kind kind;
+  const char* fields;  // fieldsOf the parsed step
+};
+
+const StepCase kStepCases[] = {
+    {"wait 1.5", Kind::wait, "seconds=1.5"},
+    {"frames 3", Kind::frames, "count=3"},
+    {"until-scene HomeLayer", Kind::untilScene, "text=HomeLayer"},
+    {"until-scene HomeLayer 3", Kind::untilScene, "seconds=3 text=HomeLayer"},
+    {"expect-scene ChooseCup", Kind::expectScene, "text=ChooseCup"},
+    {"tap btn_play", Kind::tap, "from=btn_play"},
+    {"tap 100 200.5", Kind::tap, "from=100,200.5"},
+    {"press cup", Kind::press, "from=cup"},
+    {"move 10 20 0.25", Kind::move, "from=10,20 seconds=0.25"},
+    {"move 10 20", Kind::move, "from=10,20"},
+    {"move bowl 0.5", Kind::move, "from=bowl seconds=0.5"},
+    {"release", Kind::release, ""},
+    {"drag sugar to bowl 0.8", Kind::drag, "from=sugar to=bowl seconds=0.8"},
+    {"drag 1 2 to 3 4", Kind::drag, "from=1,2 to=3,4"},
+    {"drag sugar to 3 4", Kind::drag, "from=sugar to=3,4"},
+    {"pinch 320 480 1.5 -30", Kind::pinch, "from=320,480 xyz=1.5,-30,0"},
+    {"pinch 320 480 0.5 0 1", Kind::pinch, "from=320,480 seconds=1 xyz=0.5,0,0"},
+    {"tilt 0.1 -0.2 -0.9", Kind::tilt, "xyz=0.1,-0.2,-0.9"},
+    {"back", Kind::back, ""},
+    {"background", Kind::background, ""},
+    {"foreground", Kind::foreground, ""},
+    {"quit", Kind::quit, ""},
+    {"shot home", Kind::shot, "text=home"},
+    {"photo /tmp/a face.png", Kind::photo, "text=/tmp/a face.png"},
+    {"permission grant", Kind::permission, "text=grant flag=1"},
+    {"permission deny", Kind::permission, "text=deny"},
+    {"ad expanded", Kind::ad, "text=expanded"},
+    {"camera busy", Kind::camera, "text=busy"},
+    {"expect-node btn_next", Kind::expectNode, "text=btn_next"},
+    {"expect-node btn_next hidden", Kind::expectNode, "text=btn_next shown=0"},
+    {"expect-node btn_next visible", Kind::expectNode, "text=btn_next shown=1"},
+    {"expect-log was not  granted", Kind::expectLog, "text=was not  granted"},
+    {"size 768x1024", Kind::size, "size=768x1024"},
+    {"expect-effects 0 sound/Voice Over/eat or serve_01.mp3", Kind::expectEffects,
+     "text=sound/Voice Over/eat or serve_01.mp3"},
+    {"expect-effects 2 sound/ding.mp3", Kind::expectEffects, "text=sound/ding.mp3 count=2"},
+    {"  tap   spaced  ", Kind::tap, "from=spaced"},
+};
+
+class ScriptStepTest : public ::testing::TestWithParam<StepCase> {};
+
+TEST_P(ScriptStepTest, ReadsItsArgumentsAndNothingElse) {
   Script script;
   ScriptError error;
-  ASSERT_TRUE(script.parse("# a comment\n"
-                           "\n"
-                           "wait 1.5\n"
-                           "until-scene HomeLayer\n"
-                           "until-scene HomeLayer 3\n"
-                           "tap btn_play\n"
-                           "tap 100 200.5\n"
-                           "press cup\n"
-                           "move 10 20 0.25\n"
-                           "release\n"
-                           "drag sugar to bowl 0.8\n"
-                           "drag 1 2 to 3 4\n"
-                           "pinch 320 480 1.5 -30\n"
-                           "tilt 0.1 -0.2 -0.9\n"
-                           "photo /tmp/a face.png\n"
-                           "permission deny\n"
-                           "ad expanded\n"
-                           "expect-node btn_next hidden\n"
-                           "expect-log was not  granted\n"
-                           "size 768x1024\n"
-                           "frames 3\n"
-                           "expect-effects 0 sound/Voice Over/eat or serve_01.mp3\n",
-                           error))
-      << error.line << ": " << error.message;
-  const auto& s = script.steps();
-  ASSERT_EQ(s.size(), 20u);
-  EXPECT_EQ(s[0].kind, Kind::wait);
-  EXPECT_EQ(s[0].line, 3);
-  EXPECT_DOUBLE_EQ(*s[0].seconds, 1.5);
-  EXPECT_FALSE(s[1].seconds.has_value());
-  EXPECT_EQ(s[2].text, "HomeLayer");
-  EXPECT_DOUBLE_EQ(*s[2].seconds, 3);
-  EXPECT_EQ(s[3].from.name, "btn_play");
-  EXPECT_TRUE(s[4].from.name.empty());
-  EXPECT_FLOAT_EQ(s[4].from.point.y, 200.5f);
-  EXPECT_FLOAT_EQ(s[6].from.point.x, 10);
-  EXPECT_DOUBLE_EQ(*s[6].seconds, 0.25);
-  EXPECT_EQ(s[8].from.name, "sugar");
-  EXPECT_EQ(s[8].to.name, "bowl");
-  EXPECT_DOUBLE_EQ(*s[8].seconds, 0.8);
-  EXPECT_FLOAT_EQ(s[9].to.point.x, 3);
-  EXPECT_FALSE(s[9].seconds.has_value());
-  EXPECT_DOUBLE_EQ(s[10].x, 1.5);
-  EXPECT_DOUBLE_EQ(s[10].y, -30);
-  EXPECT_DOUBLE_EQ(s[11].z, -0.9);
-  EXPECT_EQ(s[12].text, "/tmp/a face.png");
-  EXPECT_FALSE(s[13].flag);
-  EXPECT_EQ(s[14].text, "expanded");
-  EXPECT_TRUE(s[15].hasFlag);
-  EXPECT_FALSE(s[15].flag);
-  EXPECT_EQ(s[16].text, "was not  granted");
-  EXPECT_EQ(s[17].width, 768);
-  EXPECT_EQ(s[17].height, 1024);
-  EXPECT_EQ(s[18].count, 3);
+  ASSERT_TRUE(script.parse(GetParam().line, error)) << error.message;
+  ASSERT_EQ(script.steps().size(), 1u);
+  EXPECT_EQ(script.steps()[0].kind, GetParam().kind);
+  EXPECT_EQ(fieldsOf(script.steps()[0]), GetParam().fields);
+}
+
+INSTANTIATE_TEST_SUITE_P(Lines, ScriptStepTest, ::testing::ValuesIn(kStepCases));
+
+// A new row of the steps' table comes with a case above and a line in docs/automation.md.
+TEST(ScriptTest, EveryStepOfTheTableHasACaseAndADocLine) {
+  std::ifstream docsFile(std::string(WHISK_HOST_TEST_DATA_DIR) + "/../../../docs/automation.md");
+  std::stringstream docs;
+  docs << docsFile.rdbuf();
+  ASSERT_FALSE(docs.str().empty());
+  std::set<Kind> kinds;
+  for (const StepRow& row : scriptSteps()) {
+    EXPECT_TRUE(kinds.insert(row.kind).second) << row.word << " shares its kind with another row";
+    EXPECT_EQ(findScriptStep(row.word), &row);
+    EXPECT_TRUE(std::any_of(std::begin(kStepCases), std::end(kStepCases),
+                            [&](const StepCase& c) { return c.kind == row.kind; }))
+        << "no case reads '" << row.word << "'";
+    EXPECT_NE(docs.str().find(std::string("| `") + row.word), std::string::npos)
+        << "docs/automation.md has no line for '" << row.word << "'";
+  }
+  EXPECT_EQ(findScriptStep("jump"), nullptr);
+}
+
+TEST(ScriptTest, CommentsAndBlankLinesCountInTheLineNumbers) {
+  Script script;
+  ScriptError error;
+  ASSERT_TRUE(script.parse("# a comment\n\nwait 1\n  # indented comment\ntap a\n", error)) << error.message;
+  ASSERT_EQ(script.steps().size(), 2u);
+  EXPECT_EQ(script.steps()[0].line, 3);
+  EXPECT_EQ(script.steps()[1].line, 5);
 }
 
 struct BadLine {
@@ -113,6 +168,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"size 640", 1, "WxH"},
                       BadLine{"photo", 1, "missing FILE"},
                       BadLine{"expect-node x shown", 1, "visible or hidden"},
+                      BadLine{"expect-effects 1.5 sound/ding.mp3", 1, "whole number, 0 or more"},
+                      BadLine{"expect-effects -1 sound/ding.mp3", 1, "whole number, 0 or more"},
+                      BadLine{"expect-effects 2", 1, "missing PATH"},
+                      BadLine{"camera broken", 1, "present, absent, busy or refused"},
                       BadLine{"tap \"PNG/rainbow cupcake", 1, "unclosed quote"},
                       BadLine{"drag \"a b\" c", 1, "expected 'to'"}));
 

@@ -8,6 +8,7 @@
 #include "engine/director/Transition.h"
 #include "engine/host/automation/EventLog.h"
 #include "engine/host/automation/HeadlessServices.h"
+#include "engine/host/automation/ScriptSteps.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/ScreenNames.h"
 #include "engine/scene/Scene.h"
@@ -16,21 +17,16 @@ namespace whisk {
 
 namespace {
 
-using Kind = ScriptStep::Kind;
-
-constexpr int kFinger = 0;
-constexpr int kSecondFinger = 1;
-
 Director* director() { return Director::getInstance(); }
 
-bool visibleInTree(const Node* node) {
+}  // namespace
+
+bool AutomationDriver::visibleInTree(const Node* node) {
   for (; node; node = node->getParent()) {
     if (!node->isVisible()) return false;
   }
   return true;
 }
-
-}  // namespace
 
 void AutomationDriver::reportError(EventLog& log, const std::string& scriptName, int line,
                                    const std::string& message, const std::string& includedFile) {
@@ -116,170 +112,7 @@ bool AutomationDriver::untilScene(const ScriptStep& step, std::string& error) {
 }
 
 bool AutomationDriver::play(const ScriptStep& step, std::string& error) {
-  switch (step.kind) {
-    case Kind::wait:
-      framesFor(*step.seconds);
-      return true;
-    case Kind::frames:
-      frames(step.count);
-      return true;
-    case Kind::untilScene:
-      return untilScene(step, error);
-    case Kind::expectScene: {
-      std::string now = ScreenNames::classOfScene(director()->getTargetScene());
-      if (now == step.text) return true;
-      error = "the screen is " + now + ", not " + step.text;
-      return false;
-    }
-    case Kind::tap: {
-      Vec2 at;
-      if (!resolve(step.from, at, error)) return false;
-      events_.fingerDown(kFinger, at);
-      host_.advanceFrame();
-      events_.fingerUp(kFinger, at);
-      host_.advanceFrame();
-      return true;
-    }
-    case Kind::press: {
-      if (pressed_) {
-        error = "press while the finger is already down (release first)";
-        return false;
-      }
-      if (!resolve(step.from, pressPoint_, error)) return false;
-      pressed_ = true;
-      events_.fingerDown(kFinger, pressPoint_);
-      host_.advanceFrame();
-      return true;
-    }
-    case Kind::move: {
-      if (!pressed_) {
-        error = "move without a press";
-        return false;
-      }
-      Vec2 to;
-      if (!resolve(step.from, to, error)) return false;
-      glide(&pressPoint_, &to, 1, step.seconds.value_or(0));
-      pressPoint_ = to;
-      return true;
-    }
-    case Kind::release:
-      if (!pressed_) {
-        error = "release without a press";
-        return false;
-      }
-      pressed_ = false;
-      events_.fingerUp(kFinger, pressPoint_);
-      host_.advanceFrame();
-      return true;
-    case Kind::drag: {
-      Vec2 from, to;
-      if (!resolve(step.from, from, error) || !resolve(step.to, to, error)) return false;
-      events_.fingerDown(kFinger, from);
-      host_.advanceFrame();
-      glide(&from, &to, 1, step.seconds.value_or(kDefaultGestureSeconds));
-      events_.fingerUp(kFinger, to);
-      host_.advanceFrame();
-      return true;
-    }
-    case Kind::pinch: {
-      Vec2 centre = step.from.point + director()->getVisibleOrigin();
-      // The fingers start on a horizontal line through the centre; positive degrees turn clockwise like
-      // node rotation, so the end offsets are rotated by -degrees in the usual counter-clockwise sense.
-      float radians = float(-step.y * M_PI / 180.0);
-      Vec2 offset(kPinchRadius, 0);
-      Vec2 turned(float(step.x) * kPinchRadius * std::cos(radians), float(step.x) * kPinchRadius * std::sin(radians));
-      Vec2 from[2] = {centre - offset, centre + offset};
-      Vec2 to[2] = {centre - turned, centre + turned};
-      events_.fingerDown(kFinger, from[0]);
-      events_.fingerDown(kSecondFinger, from[1]);
-      host_.advanceFrame();
-      glide(from, to, 2, step.seconds.value_or(kDefaultGestureSeconds));
-      events_.fingerUp(kFinger, to[0]);
-      events_.fingerUp(kSecondFinger, to[1]);
-      host_.advanceFrame();
-      return true;
-    }
-    case Kind::tilt:
-      events_.acceleration({step.x, step.y, step.z, director()->getRunningTime()});
-      host_.advanceFrame();
-      return true;
-    case Kind::back:
-      events_.backKey();
-      host_.advanceFrame();
-      return true;
-    case Kind::background:
-      log_.write("app", {{"op", "background"}});
-      events_.enterBackground();
-      return true;
-    case Kind::foreground:
-      log_.write("app", {{"op", "foreground"}});
-      events_.enterForeground();
-      return true;
-    case Kind::quit:
-      director()->end();
-      return true;
-    case Kind::shot: {
-      if (shotsFolder_.empty()) {
-        error = "shot needs --shots DIR";
-        return false;
-      }
-      std::string path = shotsFolder_ + "/" + step.text + ".png";
-      if (!host_.screenshot(path)) {
-        error = "could not write " + path;
-        return false;
-      }
-      log_.write("shot", {{"path", path}});
-      return true;
-    }
-    case Kind::photo:
-      services_.answerPicture(step.text);
-      return true;
-    case Kind::permission:
-      services_.answerPermission(step.flag);
-      return true;
-    case Kind::camera:
-      services_.setCameraState(step.text);
-      return true;
-    case Kind::ad: {
-      AdEvent event = step.text == "loaded"   ? AdEvent::loaded
-                      : step.text == "failed" ? AdEvent::failed
-                      : step.text == "expanded" ? AdEvent::expanded
-                                                : AdEvent::collapsed;
-      services_.answerAd(event);
-      return true;
-    }
-    case Kind::expectNode: {
-      Node* node = findNode(step.text);
-      if (!node) {
-        error = "no node named '" + step.text + "' in " + ScreenNames::classOfScene(director()->getTargetScene());
-        return false;
-      }
-      if (step.hasFlag && visibleInTree(node) != step.flag) {
-        error = "the node '" + step.text + "' is " + (step.flag ? "hidden" : "visible");
-        return false;
-      }
-      return true;
-    }
-    case Kind::expectLog:
-      if (log_.sawLogLine(step.text)) return true;
-      error = "no log line so far contains '" + step.text + "'";
-      return false;
-    case Kind::expectEffects: {
-      const int started = log_.effectsStarted(step.text);
-      if (started == step.count) return true;
-      error = formatString("%d effects '%s' started so far, not %d", started, step.text.c_str(), step.count);
-      return false;
-    }
-    case Kind::size:
-      if (!host_.resize(step.width, step.height)) {
-        error = formatString("the frame cannot be made %dx%d", step.width, step.height);
-        return false;
-      }
-      log_.write("size", {{"width", step.width}, {"height", step.height}});
-      return true;
-  }
-  error = "unhandled step";
-  return false;
+  return scriptStepRow(step.kind).play(*this, step, error);
 }
 
 }  // namespace whisk

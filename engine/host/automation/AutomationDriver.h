@@ -5,10 +5,12 @@
 // touched at their world centre. Input steps take whole frames: a tap is a press, one frame, a release,
 // one frame. A failing step ends the run: an {"ev":"script","line":N,"error":…} line, a message on
 // stderr naming the script and line, and a non-zero result.
-// Depends on: Script, HostEvents, HeadlessServices, EventLog, the director. Does not: own the clock or
+// Each step is played by its row of the steps' table (ScriptSteps.cpp).
+// Depends on: Script, ScriptSteps, HostEvents, HeadlessServices, EventLog, the director. Does not: own the clock or
 // draw (its ScriptHost does).
 #pragma once
 
+#include <span>
 #include <string>
 
 #include "engine/host/automation/Script.h"
@@ -19,6 +21,7 @@ class EventLog;
 class HeadlessServices;
 class HostEvents;
 class Node;
+struct StepRow;
 
 // What the driver needs from the host it runs in.
 class ScriptHost {
@@ -51,6 +54,9 @@ class AutomationDriver {
   static void reportError(EventLog& log, const std::string& scriptName, int line, const std::string& message,
                           const std::string& includedFile = "");
 
+  // The steps' table: one row a step, with how it is read and how this driver plays it (ScriptSteps.cpp).
+  static std::span<const StepRow> stepTable();
+
  private:
   bool play(const ScriptStep& step, std::string& error);
   void frames(int count);
@@ -60,6 +66,7 @@ class AutomationDriver {
   // Moves the fingers from `from` to `to` over `seconds`, one move each frame.
   void glide(const Vec2* from, const Vec2* to, int fingers, double seconds);
   bool untilScene(const ScriptStep& step, std::string& error);
+  static bool visibleInTree(const Node* node);
 
   ScriptHost& host_;
   HostEvents& events_;
