@@ -50,17 +50,24 @@ class AutoreleasePool {
   std::vector<Ref*> objects_;
 };
 
-// Constructs T, runs its init(), and returns it autoreleased, or null when init() fails.
-// The usual body of every `create` factory.
-template <typename T, typename... Args>
-T* createAutoreleased(Args&&... args) {
+// Constructs T, makes it ready with `ready(object)`, and returns it autoreleased, or deletes it and returns
+// null when that fails. The one body of every `create` factory; a type made ready by more than its init()
+// (a layer's init and its file) passes those calls here.
+template <typename T, typename Ready>
+T* createAutoreleasedBy(Ready&& ready) {
   T* object = new T();
-  if (object->init(static_cast<Args&&>(args)...)) {
+  if (ready(object)) {
     object->autorelease();
     return object;
   }
   delete object;
   return nullptr;
+}
+
+// Constructs T, runs its init(args...), and returns it autoreleased, or null when init() fails.
+template <typename T, typename... Args>
+T* createAutoreleased(Args&&... args) {
+  return createAutoreleasedBy<T>([&](T* object) { return object->init(static_cast<Args&&>(args)...); });
 }
 
 }  // namespace whisk

@@ -46,6 +46,8 @@ class ClippingNode : public Node {
  private:
   template <typename T, typename... Args>
   friend T* createAutoreleased(Args&&... args);
+  template <typename T, typename Ready>
+  friend T* createAutoreleasedBy(Ready&& ready);
   ClippingNode() = default;
   bool init(Node* stencil);
   // Marks the stencil layer with the stencil tree, alpha-tested when a threshold is set.

@@ -13,13 +13,7 @@ constexpr float kPhasePerPoint = 0.01f;
 }  // namespace
 
 Liquid* Liquid::create(float duration, const Size& gridSize, unsigned waves, float amplitude) {
-  auto* action = new Liquid();
-  if (!action->init(duration, gridSize, waves, amplitude)) {
-    delete action;
-    return nullptr;
-  }
-  action->autorelease();
-  return action;
+  return createAutoreleased<Liquid>(duration, gridSize, waves, amplitude);
 }
 
 bool Liquid::init(float duration, const Size& gridSize, unsigned waves, float amplitude) {

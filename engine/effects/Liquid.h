@@ -31,6 +31,10 @@ class Liquid : public ActionInterval {
   void stop() override;
 
  private:
+  template <typename T, typename... Args>
+  friend T* createAutoreleased(Args&&... args);
+  template <typename T, typename Ready>
+  friend T* createAutoreleasedBy(Ready&& ready);
   Liquid() = default;
   bool init(float duration, const Size& gridSize, unsigned waves, float amplitude);
 

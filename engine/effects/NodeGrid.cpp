@@ -9,15 +9,7 @@
 
 namespace whisk {
 
-NodeGrid* NodeGrid::create() {
-  auto* grid = new NodeGrid();
-  if (!grid->init()) {
-    delete grid;
-    return nullptr;
-  }
-  grid->autorelease();
-  return grid;
-}
+NodeGrid* NodeGrid::create() { return createAutoreleased<NodeGrid>(); }
 
 bool NodeGrid::init() {
   if (!Node::init()) return false;

@@ -52,6 +52,10 @@ class NodeGrid : public Node {
   void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
 
  private:
+  template <typename T, typename... Args>
+  friend T* createAutoreleased(Args&&... args);
+  template <typename T, typename Ready>
+  friend T* createAutoreleasedBy(Ready&& ready);
   NodeGrid() = default;
   bool init() override;
   size_t index(int i, int j) const { return size_t(j) * size_t(columns_ + 1) + size_t(i); }

@@ -26,13 +26,7 @@ uint8_t toByte(float unit) { return uint8_t(std::lround(std::clamp(unit, 0.0f, 1
 // --- creation ---------------------------------------------------------------------------------------
 
 ParticleSystem* ParticleSystem::createWithSettings(const ParticleSettings& settings, Texture2D* texture) {
-  auto* system = new ParticleSystem();
-  if (!system->init(settings, texture)) {
-    delete system;
-    return nullptr;
-  }
-  system->autorelease();
-  return system;
+  return createAutoreleased<ParticleSystem>(settings, texture);
 }
 
 bool ParticleSystem::init(const ParticleSettings& settings, Texture2D* texture) {

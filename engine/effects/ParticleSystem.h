@@ -156,6 +156,10 @@ class ParticleSystem : public Node {
   const std::vector<Particle>& getParticles() const { return particles_; }
 
  private:
+  template <typename T, typename... Args>
+  friend T* createAutoreleased(Args&&... args);
+  template <typename T, typename Ready>
+  friend T* createAutoreleasedBy(Ready&& ready);
   bool init(const ParticleSettings& settings, Texture2D* texture);
   float random();  // uniform in [-1, 1]
   void emitParticle();

@@ -63,6 +63,8 @@ class RenderTexture : public Node {
  private:
   template <typename T, typename... Args>
   friend T* createAutoreleased(Args&&... args);
+  template <typename T, typename Ready>
+  friend T* createAutoreleasedBy(Ready&& ready);
   RenderTexture() = default;
   bool init(int width, int height);
 

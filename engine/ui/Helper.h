@@ -1,8 +1,6 @@
 // ui::Helper: small tree utilities for editor-made trees.
 #pragma once
 
-#include <string>
-
 namespace whisk {
 class Node;
 }
@@ -14,8 +12,7 @@ class Helper {
   // Re-applies the layout rule of every node below `root` (parents before their children), after
   // `root`'s size was set, typically to the visible size.
   static void doLayout(Node* root);
-  // Depth-first search by name below and including `root`.
-  static Node* seekNodeByName(Node* root, const std::string& name);
+  // (A search by name is Node::seekByName: the engine has one depth-first lookup.)
 };
 
 }  // namespace whisk::ui

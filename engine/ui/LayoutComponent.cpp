@@ -59,8 +59,4 @@ void Helper::doLayout(Node* root) {
   }
 }
 
-Node* Helper::seekNodeByName(Node* root, const std::string& name) {
-  return root ? root->seekByName(name) : nullptr;
-}
-
 }  // namespace whisk::ui

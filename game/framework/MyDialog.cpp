@@ -16,10 +16,7 @@ std::string MyDialog::bgName = "popup_bg";
 std::string MyDialog::closeName = "btn_close";
 
 MyDialog* MyDialog::create(const std::string& message, const std::string& file) {
-  auto* dialog = new MyDialog();
-  if (dialog->init(message, file)) return static_cast<MyDialog*>(dialog->autorelease());
-  delete dialog;
-  return nullptr;
+  return whisk::createAutoreleased<MyDialog>(message, file);
 }
 
 bool MyDialog::init(const std::string& message, const std::string& file) {

@@ -36,6 +36,10 @@ class MyDialog : public StudioLayer {
   void onEnterTransitionDidFinish() override;
 
  private:
+  template <typename T, typename... Args>
+  friend T* whisk::createAutoreleased(Args&&... args);
+  template <typename T, typename Ready>
+  friend T* whisk::createAutoreleasedBy(Ready&& ready);
   bool init(const std::string& message, const std::string& file);
 
   int index_ = -1;

@@ -40,19 +40,15 @@ studio::AudioComponent* audioOf(Node* node) {
 std::string StudioLayer::generalBtnSound = "sound/general/button_general.mp3";
 
 StudioLayer* StudioLayer::create(const std::string& file) {
-  auto* layer = new StudioLayer();
-  if (layer->Layer::init() && layer->initWithFile(file)) return static_cast<StudioLayer*>(layer->autorelease());
-  delete layer;
-  return nullptr;
+  return createAutoreleasedBy<StudioLayer>(
+      [&](StudioLayer* layer) { return layer->Layer::init() && layer->initWithFile(file); });
 }
 
 StudioLayer* StudioLayer::create() { return create(""); }
 
 StudioLayer* StudioLayer::createNoLayout(const std::string& file) {
-  auto* layer = new StudioLayer();
-  if (layer->Layer::init() && layer->initWithFileNoLayout(file)) return static_cast<StudioLayer*>(layer->autorelease());
-  delete layer;
-  return nullptr;
+  return createAutoreleasedBy<StudioLayer>(
+      [&](StudioLayer* layer) { return layer->Layer::init() && layer->initWithFileNoLayout(file); });
 }
 
 bool StudioLayer::initWithFile(const std::string& file) { return load(file, true); }

@@ -43,10 +43,7 @@ SpriteFrame* emptyFrame() { return SpriteFrame::create(nullptr, Rect(), false, V
 
 LQ_Model* LQ_Model::createModel(int index, int level) {
   (void)level;  // kept for the callers' signature; every form is built from its index alone
-  auto* model = new LQ_Model();
-  if (model->initByindex(index)) return static_cast<LQ_Model*>(model->autorelease());
-  delete model;
-  return nullptr;
+  return whisk::createAutoreleasedBy<LQ_Model>([&](LQ_Model* model) { return model->initByindex(index); });
 }
 
 LQ_Model::~LQ_Model() = default;

@@ -41,13 +41,7 @@ float LQPolygon::distanceToPoint(const Vec2& point) const {
 // --- LQRect --------------------------------------------------------------------------------------
 
 LQRect* LQRect::create(const whisk::Rect& rect) {
-  auto* shape = new LQRect();
-  if (shape->init() && shape->initData(rect)) {
-    shape->autorelease();
-    return shape;
-  }
-  delete shape;
-  return nullptr;
+  return whisk::createAutoreleasedBy<LQRect>([&](LQRect* shape) { return shape->init() && shape->initData(rect); });
 }
 
 bool LQRect::initData(const whisk::Rect& rect) {
@@ -77,13 +71,7 @@ float LQRect::distanceToPoint(const Vec2& point) const {
 // --- LQCircle ------------------------------------------------------------------------------------
 
 LQCircle* LQCircle::create(const Vec2& center, float radius) {
-  auto* shape = new LQCircle();
-  if (shape->init() && shape->initData(center, radius)) {
-    shape->autorelease();
-    return shape;
-  }
-  delete shape;
-  return nullptr;
+  return whisk::createAutoreleasedBy<LQCircle>([&](LQCircle* shape) { return shape->init() && shape->initData(center, radius); });
 }
 
 bool LQCircle::initData(const Vec2& center, float radius) {
@@ -105,13 +93,7 @@ float LQCircle::distanceToPoint(const Vec2& point) const { return point.distance
 // --- LQEllipse -----------------------------------------------------------------------------------
 
 LQEllipse* LQEllipse::create(const Vec2& center, float radiusX, float radiusY) {
-  auto* shape = new LQEllipse();
-  if (shape->init() && shape->initData(center, radiusX, radiusY)) {
-    shape->autorelease();
-    return shape;
-  }
-  delete shape;
-  return nullptr;
+  return whisk::createAutoreleasedBy<LQEllipse>([&](LQEllipse* shape) { return shape->init() && shape->initData(center, radiusX, radiusY); });
 }
 
 bool LQEllipse::initData(const Vec2& center, float radiusX, float radiusY) {

@@ -30,13 +30,7 @@ EventSprite* EventSprite::createWithSpriteFrame(whisk::SpriteFrame* frame) {
 }
 
 EventSprite* EventSprite::createWithNoCache(const std::string& path) {
-  auto* item = new EventSprite();
-  if (!item->initWithNoCache(path)) {
-    delete item;
-    return nullptr;
-  }
-  item->autorelease();
-  return item;
+  return whisk::createAutoreleasedBy<EventSprite>([&](EventSprite* item) { return item->initWithNoCache(path); });
 }
 
 bool EventSprite::initWithNoCache(const std::string& path) {

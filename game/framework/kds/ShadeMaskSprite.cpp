@@ -1,13 +1,8 @@
 #include "game/framework/kds/ShadeMaskSprite.h"
 
 ShadeMaskSprite* ShadeMaskSprite::create(const std::string& src, const std::string& mask) {
-  auto* node = new ShadeMaskSprite();
-  if (!node->init() || !node->initSprite(src, mask)) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  return whisk::createAutoreleasedBy<ShadeMaskSprite>(
+      [&](ShadeMaskSprite* node) { return node->init() && node->initSprite(src, mask); });
 }
 
 bool ShadeMaskSprite::initSprite(const std::string& src, const std::string& mask) {

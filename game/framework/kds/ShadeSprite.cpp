@@ -13,13 +13,9 @@ using whisk::Vec2;
 
 ShadeSprite* ShadeSprite::create(const std::string& src, const std::string& mask, const Vec2& maskPosition,
                                  const Vec2& srcPosition, shde_action_type type) {
-  auto* node = new ShadeSprite();
-  if (!node->init() || !node->initSprite(src, mask, maskPosition, srcPosition, type)) {
-    delete node;
-    return nullptr;
-  }
-  node->autorelease();
-  return node;
+  return whisk::createAutoreleasedBy<ShadeSprite>([&](ShadeSprite* node) {
+    return node->init() && node->initSprite(src, mask, maskPosition, srcPosition, type);
+  });
 }
 
 bool ShadeSprite::initSprite(whisk::Sprite* src, whisk::Sprite* mask) {
