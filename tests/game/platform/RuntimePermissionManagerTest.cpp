@@ -66,6 +66,12 @@ TEST_F(RuntimePermissionManagerTest, WithoutAHostNothingIsAskedOrAnswered) {
   permissions->requestRuntimePermissions(1, 0x800004);
   EXPECT_EQ(permissions->waitingRequests(1), 0);
   EXPECT_TRUE(answers.empty());
+
+  // With a host the same request is asked, so the silence above came from the missing host.
+  bridges_test::FakeHostServices host;
+  permissions->requestRuntimePermissions(1, 0x800004);
+  EXPECT_EQ(host.calls, (std::vector<std::string>{"permissions 1 8388612"}));
+  EXPECT_EQ(permissions->waitingRequests(1), 1);
 }
 
 TEST_F(RuntimePermissionManagerTest, APhotoRequestWhileOneWaitsAsksNothingAndTheLatestAskerHearsTheAnswer) {

@@ -140,6 +140,12 @@ TEST_F(BakeLayerTest, TapsDuringBakingDoNothing) {
   EXPECT_EQ(layer->getChosen(), nullptr);
   EXPECT_EQ(FoodData::getDecorationCupindex(), 0);
   for (int k = 0; k < BakeLayer::kCupCount; ++k) EXPECT_TRUE(node(layer, "cup" + std::to_string(k))->isVisible());
+
+  // The same tap once the tin is out chooses the cup: the taps above were refused, not missed.
+  runSeconds(BakeLayer::kBakeSeconds + BakeLayer::kOutOfOvenSeconds);
+  tap(node(layer, "touch4"));
+  EXPECT_NE(layer->getChosen(), nullptr);
+  EXPECT_FALSE(node(layer, "cup4")->isVisible());
 }
 
 TEST_F(BakeLayerTest, TheTappedCupcakeIsLiftedInItsLinerSavedAndTheCreamScreenFollows) {

@@ -164,6 +164,12 @@ TEST_F(TouchComponentsTest, ADisabledDragIgnoresTheFinger) {
   this->drag({100, 100}, {500, 500});
   EXPECT_TRUE(events.empty());
   EXPECT_EQ(node->getPosition(), Vec2(100, 100));
+
+  // Enabled again, the same finger moves it: the drag above was ignored, not missed.
+  drag->setEnabled(true);
+  this->drag({100, 100}, {500, 500});
+  EXPECT_FALSE(events.empty());
+  EXPECT_NE(node->getPosition(), Vec2(100, 100));
 }
 
 TEST_F(TouchComponentsTest, ADragRemovedByItsOwnEndCallBackIsSafe) {
