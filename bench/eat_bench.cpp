@@ -35,7 +35,7 @@ struct EatScreen {
     whisk::SceneRenderer::setCurrent(sceneRenderer.get());
     whisk::Director* director = whisk::Director::getInstance();
     director->setFrameSize({float(width), float(height)});
-    director->setDesignResolutionSize(width, height, whisk::ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(width, height, whisk::ResolutionPolicy::noBorder);
 
     std::vector<uint8_t> rgba(size_t(width) * height * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {

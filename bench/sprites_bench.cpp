@@ -39,7 +39,7 @@ void BM_WhiskSprites(benchmark::State& state) {
     if (!sceneRenderer || !atlas) return state.SkipWithError("renderer does not start");
     whisk::Director* director = whisk::Director::getInstance();
     director->setFrameSize(whisk::Size(bench::kWidth, bench::kHeight));
-    director->setDesignResolutionSize(bench::kWidth, bench::kHeight, whisk::ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(bench::kWidth, bench::kHeight, whisk::ResolutionPolicy::noBorder);
     director->setClearColor({0, 0, 0, 1});
     sceneRenderer->attachToDirector();
 

@@ -208,13 +208,13 @@ void Director::updateViewport() {
   if (designSize_.width <= 0 || designSize_.height <= 0) return;
   float scaleX = frameSize_.width / designSize_.width;
   float scaleY = frameSize_.height / designSize_.height;
-  if (policy_ == ResolutionPolicy::NO_BORDER) scaleX = scaleY = std::max(scaleX, scaleY);
-  if (policy_ == ResolutionPolicy::SHOW_ALL) scaleX = scaleY = std::min(scaleX, scaleY);
+  if (policy_ == ResolutionPolicy::noBorder) scaleX = scaleY = std::max(scaleX, scaleY);
+  if (policy_ == ResolutionPolicy::showAll) scaleX = scaleY = std::min(scaleX, scaleY);
   frameScale_ = {scaleX, scaleY};
   Size viewportSize{designSize_.width * scaleX, designSize_.height * scaleY};
   viewport_ = {(frameSize_.width - viewportSize.width) * 0.5f, (frameSize_.height - viewportSize.height) * 0.5f,
                viewportSize.width, viewportSize.height};
-  if (policy_ == ResolutionPolicy::NO_BORDER) {
+  if (policy_ == ResolutionPolicy::noBorder) {
     visibleSize_ = {frameSize_.width / scaleX, frameSize_.height / scaleY};
   } else {
     visibleSize_ = designSize_;

@@ -29,9 +29,9 @@ class Scheduler;
 class TransitionScene;
 
 enum class ResolutionPolicy {
-  EXACT_FIT,  // stretch the design area over the frame
-  NO_BORDER,  // fill the frame, keeping the aspect; the longer side is cut
-  SHOW_ALL,   // show the whole design area, keeping the aspect; bars on the shorter side
+  exactFit,  // stretch the design area over the frame
+  noBorder,  // fill the frame, keeping the aspect; the longer side is cut
+  showAll,   // show the whole design area, keeping the aspect; bars on the shorter side
 };
 
 class Director {
@@ -139,7 +139,7 @@ class Director {
   Size frameSize_;
   Size designSize_;
   bool designSet_ = false;
-  ResolutionPolicy policy_ = ResolutionPolicy::NO_BORDER;
+  ResolutionPolicy policy_ = ResolutionPolicy::noBorder;
   Size visibleSize_;
   Vec2 visibleOrigin_;
   Vec2 frameScale_{1, 1};

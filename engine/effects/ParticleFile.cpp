@@ -45,16 +45,16 @@ std::string text(const ValueMap& d, const char* key) {
 
 std::optional<BlendFactor> blendFactorFromGL(int glEnum) {
   switch (glEnum) {
-    case 0: return BlendFactor::Zero;
-    case 1: return BlendFactor::One;
-    case 0x0300: return BlendFactor::SourceColor;
-    case 0x0301: return BlendFactor::OneMinusSourceColor;
-    case 0x0302: return BlendFactor::SourceAlpha;
-    case 0x0303: return BlendFactor::OneMinusSourceAlpha;
-    case 0x0304: return BlendFactor::DestinationAlpha;
-    case 0x0305: return BlendFactor::OneMinusDestinationAlpha;
-    case 0x0306: return BlendFactor::DestinationColor;
-    case 0x0307: return BlendFactor::OneMinusDestinationColor;
+    case 0: return BlendFactor::zero;
+    case 1: return BlendFactor::one;
+    case 0x0300: return BlendFactor::sourceColor;
+    case 0x0301: return BlendFactor::oneMinusSourceColor;
+    case 0x0302: return BlendFactor::sourceAlpha;
+    case 0x0303: return BlendFactor::oneMinusSourceAlpha;
+    case 0x0304: return BlendFactor::destinationAlpha;
+    case 0x0305: return BlendFactor::oneMinusDestinationAlpha;
+    case 0x0306: return BlendFactor::destinationColor;
+    case 0x0307: return BlendFactor::oneMinusDestinationColor;
     default: return std::nullopt;
   }
 }
@@ -115,7 +115,7 @@ std::optional<ParticleSettings> ParticleSystem::settingsFromDictionary(const Val
         name.c_str(), source.value_or(-1), destination.value_or(-1));
   } else {
     // The file assumes straight alpha; our textures and vertex colours are premultiplied.
-    if (*sourceFactor == BlendFactor::SourceAlpha) sourceFactor = BlendFactor::One;
+    if (*sourceFactor == BlendFactor::sourceAlpha) sourceFactor = BlendFactor::one;
     s.blend = {*sourceFactor, *destinationFactor};
   }
   return s;
@@ -162,7 +162,7 @@ ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
     return nullptr;
   }
   Value root = PlistReader::read(path);
-  if (root.getType() != Value::Type::Map) {
+  if (root.getType() != Value::Type::map) {
     if (!root.isNull()) log("ParticleSystem '%s': the file is not a dictionary", plistFile.c_str());
     return nullptr;  // a malformed file was logged by the reader
   }

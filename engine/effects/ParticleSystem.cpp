@@ -85,11 +85,11 @@ void ParticleSystem::setTotalParticles(int total) {
 
 Vec2 ParticleSystem::emissionOrigin() const {
   switch (settings_.positionType) {
-    case ParticlePositionType::Free:
+    case ParticlePositionType::free:
       return getNodeToWorldTransform().apply({});
-    case ParticlePositionType::Relative:
+    case ParticlePositionType::relative:
       return getNodeToParentTransform().apply({});
-    case ParticlePositionType::Grouped:
+    case ParticlePositionType::grouped:
       break;
   }
   return {};
@@ -123,7 +123,7 @@ void ParticleSystem::emitParticle() {
   p.deltaRotation = (endSpin - p.rotation) / life;
 
   float angle = radians(s.angle + s.angleVariance * random());
-  if (s.mode == ParticleEmitterMode::Gravity) {
+  if (s.mode == ParticleEmitterMode::gravity) {
     float speed = s.gravity.speed + s.gravity.speedVariance * random();
     p.direction = Vec2(std::cos(angle), std::sin(angle)) * speed;
     p.radialAcceleration = s.gravity.radialAcceleration + s.gravity.radialAccelerationVariance * random();
@@ -154,7 +154,7 @@ void ParticleSystem::onExit() {
 }
 
 void ParticleSystem::advance(Particle& p, float dt) const {
-  if (settings_.mode == ParticleEmitterMode::Gravity) {
+  if (settings_.mode == ParticleEmitterMode::gravity) {
     Vec2 radial = p.position.normalized();
     Vec2 tangential(-radial.y, radial.x);
     Vec2 acceleration =
@@ -212,9 +212,9 @@ void ParticleSystem::draw(Renderer* renderer, const AffineTransform& world) {
   // Each particle's centre: its origin in the anchor space, mapped to the world; its offset from the
   // origin and its corners go through the node's current axes (the linear part of its world transform).
   AffineTransform anchorToWorld = AffineTransform::identity();
-  if (settings_.positionType == ParticlePositionType::Relative)
+  if (settings_.positionType == ParticlePositionType::relative)
     anchorToWorld = getParentToNodeTransform().concat(world);
-  else if (settings_.positionType == ParticlePositionType::Grouped)
+  else if (settings_.positionType == ParticlePositionType::grouped)
     anchorToWorld = world;
 
   bool premultiply = !texture_ || texture_->hasPremultipliedAlpha();

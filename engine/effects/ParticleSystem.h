@@ -34,8 +34,8 @@
 
 namespace whisk {
 
-enum class ParticleEmitterMode { Gravity = 0, Radius = 1 };
-enum class ParticlePositionType { Free = 0, Relative = 1, Grouped = 2 };
+enum class ParticleEmitterMode { gravity = 0, radius = 1 };
+enum class ParticlePositionType { free = 0, relative = 1, grouped = 2 };
 
 // The GL blend factor numbers used by data files (GL_ONE_MINUS_SRC_ALPHA = 771, ...); nullopt for others.
 std::optional<BlendFactor> blendFactorFromGL(int glEnum);
@@ -51,8 +51,8 @@ struct ParticleSettings {
   int totalParticles = 0;
   float duration = kDurationInfinity;
   float emissionRate = 0;  // particles per second
-  ParticleEmitterMode mode = ParticleEmitterMode::Gravity;
-  ParticlePositionType positionType = ParticlePositionType::Free;
+  ParticleEmitterMode mode = ParticleEmitterMode::gravity;
+  ParticlePositionType positionType = ParticlePositionType::free;
   Vec2 sourcePosition;  // the emission point in the node's space
   Vec2 sourcePositionVariance;
   float angle = 0, angleVariance = 0;

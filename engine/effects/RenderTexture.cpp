@@ -77,7 +77,7 @@ bool RenderTexture::readImage(Image& image) {
   renderer->pushRenderTarget(target_.get());
   renderer->readPixels(pixels);
   renderer->popRenderTarget();
-  image = Image(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::Premultiplied);
+  image = Image(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::premultiplied);
   return true;
 }
 

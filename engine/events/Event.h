@@ -4,6 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/events/Touch.h"  // TouchPhase
+
 namespace whisk {
 
 class Node;
@@ -11,7 +13,7 @@ class Touch;
 
 class Event {
  public:
-  enum class Type { Touch, Keyboard, Acceleration, Custom };
+  enum class Type { touch, keyboard, acceleration, custom };
 
   explicit Event(Type type) : type_(type) {}
   virtual ~Event() = default;
@@ -32,28 +34,26 @@ class Event {
 
 class EventTouch : public Event {
  public:
-  enum class EventCode { BEGAN, MOVED, ENDED, CANCELLED };
-
-  EventTouch(EventCode code, std::vector<Touch*> touches)
-      : Event(Type::Touch), code_(code), touches_(std::move(touches)) {}
-  EventCode getEventCode() const { return code_; }
+  EventTouch(TouchPhase phase, std::vector<Touch*> touches)
+      : Event(Type::touch), phase_(phase), touches_(std::move(touches)) {}
+  TouchPhase getPhase() const { return phase_; }
   const std::vector<Touch*>& getTouches() const { return touches_; }
 
  private:
-  EventCode code_;
+  TouchPhase phase_;
   std::vector<Touch*> touches_;
 };
 
 class EventKeyboard : public Event {
  public:
-  // The host maps Escape, Backspace and the Android back key to KEY_BACK.
+  // The host maps Escape, Backspace and the Android back key to KeyCode::back.
   enum class KeyCode {
-    KEY_NONE, KEY_BACK, KEY_ENTER, KEY_SPACE, KEY_TAB,
-    KEY_LEFT_ARROW, KEY_RIGHT_ARROW, KEY_UP_ARROW, KEY_DOWN_ARROW,
-    KEY_F11, KEY_OTHER
+    none, back, enter, space, tab,
+    leftArrow, rightArrow, upArrow, downArrow,
+    f11, other
   };
 
-  EventKeyboard(KeyCode key, bool pressed) : Event(Type::Keyboard), key_(key), pressed_(pressed) {}
+  EventKeyboard(KeyCode key, bool pressed) : Event(Type::keyboard), key_(key), pressed_(pressed) {}
   KeyCode getKeyCode() const { return key_; }
   bool isPressed() const { return pressed_; }
 
@@ -71,7 +71,7 @@ struct Acceleration {
 class EventAcceleration : public Event {
  public:
   explicit EventAcceleration(const Acceleration& acceleration)
-      : Event(Type::Acceleration), acceleration_(acceleration) {}
+      : Event(Type::acceleration), acceleration_(acceleration) {}
   const Acceleration& getAcceleration() const { return acceleration_; }
   Acceleration* getAccelerationPointer() { return &acceleration_; }
 
@@ -81,7 +81,7 @@ class EventAcceleration : public Event {
 
 class EventCustom : public Event {
  public:
-  explicit EventCustom(std::string name) : Event(Type::Custom), name_(std::move(name)) {}
+  explicit EventCustom(std::string name) : Event(Type::custom), name_(std::move(name)) {}
   const std::string& getEventName() const { return name_; }
   void setUserData(void* data) { userData_ = data; }
   void* getUserData() const { return userData_; }

@@ -118,7 +118,7 @@ void EventDispatcher::removeEventListener(EventListener* listener) {
     }
     listener->node_ = nullptr;
   }
-  if (listener->type_ == EventListener::Type::TOUCH_ONE_BY_ONE) {
+  if (listener->type_ == EventListener::Type::touchOneByOne) {
     static_cast<EventListenerTouchOneByOne*>(listener)->claimedTouches_.clear();
   }
   releaseLater(listener);
@@ -151,7 +151,7 @@ void EventDispatcher::removeCustomEventListeners(const std::string& eventName) {
   std::vector<EventListener*> doomed = it->second.fixed;
   doomed.insert(doomed.end(), it->second.sceneGraph.begin(), it->second.sceneGraph.end());
   for (EventListener* l : doomed) {
-    if (l->type_ == EventListener::Type::CUSTOM) removeEventListener(l);
+    if (l->type_ == EventListener::Type::custom) removeEventListener(l);
   }
 }
 
@@ -274,10 +274,10 @@ void EventDispatcher::forEachListener(const std::vector<EventListener*>& listene
 namespace {
 std::string listenerIdFor(const Event* event) {
   switch (event->getType()) {
-    case Event::Type::Keyboard: return "__keyboard";
-    case Event::Type::Acceleration: return "__acceleration";
-    case Event::Type::Custom: return static_cast<const EventCustom*>(event)->getEventName();
-    case Event::Type::Touch: return "";
+    case Event::Type::keyboard: return "__keyboard";
+    case Event::Type::acceleration: return "__acceleration";
+    case Event::Type::custom: return static_cast<const EventCustom*>(event)->getEventName();
+    case Event::Type::touch: return "";
   }
   return "";
 }
@@ -287,7 +287,7 @@ void EventDispatcher::dispatchEvent(Event* event) {
   if (!event) return;
   ++dispatchDepth_;
   RefPtr<EventDispatcher> keep(this);
-  if (event->getType() == Event::Type::Touch) {
+  if (event->getType() == Event::Type::touch) {
     if (isTouchLocked()) {
       turnAwayTouchEvent(static_cast<EventTouch*>(event));
     } else {
@@ -297,26 +297,26 @@ void EventDispatcher::dispatchEvent(Event* event) {
     std::vector<EventListener*> listeners = orderedSnapshot(listenerIdFor(event));
     forEachListener(listeners, event, [event](EventListener* listener) {
       switch (event->getType()) {
-        case Event::Type::Keyboard: {
+        case Event::Type::keyboard: {
           auto* keyboard = static_cast<EventListenerKeyboard*>(listener);
           auto* key = static_cast<EventKeyboard*>(event);
           auto& handler = key->isPressed() ? keyboard->onKeyPressed : keyboard->onKeyReleased;
           if (handler) handler(key->getKeyCode(), event);
           break;
         }
-        case Event::Type::Acceleration: {
+        case Event::Type::acceleration: {
           auto* accelerometer = static_cast<EventListenerAcceleration*>(listener);
           if (accelerometer->onAcceleration) {
             accelerometer->onAcceleration(static_cast<EventAcceleration*>(event)->getAccelerationPointer(), event);
           }
           break;
         }
-        case Event::Type::Custom: {
+        case Event::Type::custom: {
           auto* custom = static_cast<EventListenerCustom*>(listener);
           if (custom->onEvent) custom->onEvent(static_cast<EventCustom*>(event));
           break;
         }
-        case Event::Type::Touch: break;
+        case Event::Type::touch: break;
       }
       return false;
     });
@@ -354,12 +354,11 @@ std::string EventDispatcher::getInputLockReasons() const {
 }
 
 void EventDispatcher::turnAwayTouchEvent(EventTouch* event) {
-  using Code = EventTouch::EventCode;
-  const Code code = event->getEventCode();
-  if (code == Code::BEGAN) {
+  const TouchPhase code = event->getPhase();
+  if (code == TouchPhase::began) {
     log("EventDispatcher: a touch was turned away: input locked (%s)", getInputLockReasons().c_str());
   }
-  if (code != Code::ENDED && code != Code::CANCELLED) return;
+  if (code != TouchPhase::ended && code != TouchPhase::cancelled) return;
   auto it = lists_.find("__touch_one_by_one");
   if (it == lists_.end()) return;
   for (auto* group : {&it->second.fixed, &it->second.sceneGraph}) {
@@ -373,8 +372,7 @@ void EventDispatcher::turnAwayTouchEvent(EventTouch* event) {
 }
 
 void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
-  using Code = EventTouch::EventCode;
-  const Code code = event->getEventCode();
+  const TouchPhase code = event->getPhase();
   std::vector<Touch*> unswallowed = event->getTouches();
 
   std::vector<EventListener*> oneByOne = orderedSnapshot("__touch_one_by_one");
@@ -386,7 +384,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         if (!listener->registered_) continue;
         auto& claimed = listener->claimedTouches_;
         auto claim = std::find(claimed.begin(), claimed.end(), touch);
-        bool ending = code == Code::ENDED || code == Code::CANCELLED;
+        bool ending = code == TouchPhase::ended || code == TouchPhase::cancelled;
         if (listener->paused_ || !listener->enabled_) {
           // A claimer switched off mid-touch lets the finished touch go without being told.
           if (ending && claim != claimed.end()) claimed.erase(claim);
@@ -394,7 +392,7 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         }
         event->setCurrentTarget(listener->node_);
         bool handled = false;
-        if (code == Code::BEGAN) {
+        if (code == TouchPhase::began) {
           if (listener->onTouchBegan && listener->onTouchBegan(touch, event) && listener->registered_) {
             claimed.push_back(touch);
             handled = true;
@@ -402,8 +400,8 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
         } else if (claim != claimed.end()) {
           handled = true;
           if (ending) claimed.erase(claim);
-          auto& handler = code == Code::MOVED   ? listener->onTouchMoved
-                          : code == Code::ENDED ? listener->onTouchEnded
+          auto& handler = code == TouchPhase::moved   ? listener->onTouchMoved
+                          : code == TouchPhase::ended ? listener->onTouchEnded
                                                 : listener->onTouchCancelled;
           if (handler) handler(touch, event);
         }
@@ -422,9 +420,9 @@ void EventDispatcher::dispatchTouchEvent(EventTouch* event) {
   std::vector<EventListener*> allAtOnce = orderedSnapshot("__touch_all_at_once");
   forEachListener(allAtOnce, event, [&](EventListener* base) {
     auto* listener = static_cast<EventListenerTouchAllAtOnce*>(base);
-    auto& handler = code == Code::BEGAN   ? listener->onTouchesBegan
-                    : code == Code::MOVED ? listener->onTouchesMoved
-                    : code == Code::ENDED ? listener->onTouchesEnded
+    auto& handler = code == TouchPhase::began   ? listener->onTouchesBegan
+                    : code == TouchPhase::moved ? listener->onTouchesMoved
+                    : code == TouchPhase::ended ? listener->onTouchesEnded
                                           : listener->onTouchesCancelled;
     if (handler) handler(unswallowed, event);
     return false;

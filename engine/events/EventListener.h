@@ -21,7 +21,7 @@ class Touch;
 
 class EventListener : public Ref {
  public:
-  enum class Type { TOUCH_ONE_BY_ONE, TOUCH_ALL_AT_ONCE, KEYBOARD, ACCELERATION, CUSTOM };
+  enum class Type { touchOneByOne, touchAllAtOnce, keyboard, acceleration, custom };
 
   Type getType() const { return type_; }
   // Listeners of one id are ordered together; custom listeners use their event name.
@@ -55,7 +55,7 @@ class EventListener : public Ref {
 class EventListenerTouchOneByOne : public EventListener {
  public:
   static EventListenerTouchOneByOne* create();
-  EventListenerTouchOneByOne() : EventListener(Type::TOUCH_ONE_BY_ONE, "__touch_one_by_one") {}
+  EventListenerTouchOneByOne() : EventListener(Type::touchOneByOne, "__touch_one_by_one") {}
   bool init() { return true; }
 
   // A swallowing listener hides the touches it claims from every listener after it.
@@ -78,7 +78,7 @@ class EventListenerTouchOneByOne : public EventListener {
 class EventListenerTouchAllAtOnce : public EventListener {
  public:
   static EventListenerTouchAllAtOnce* create();
-  EventListenerTouchAllAtOnce() : EventListener(Type::TOUCH_ALL_AT_ONCE, "__touch_all_at_once") {}
+  EventListenerTouchAllAtOnce() : EventListener(Type::touchAllAtOnce, "__touch_all_at_once") {}
   bool init() { return true; }
 
   using Handler = std::function<void(const std::vector<Touch*>&, Event*)>;
@@ -88,7 +88,7 @@ class EventListenerTouchAllAtOnce : public EventListener {
 class EventListenerKeyboard : public EventListener {
  public:
   static EventListenerKeyboard* create();
-  EventListenerKeyboard() : EventListener(Type::KEYBOARD, "__keyboard") {}
+  EventListenerKeyboard() : EventListener(Type::keyboard, "__keyboard") {}
   bool init() { return true; }
 
   std::function<void(EventKeyboard::KeyCode, Event*)> onKeyPressed;
@@ -99,7 +99,7 @@ class EventListenerAcceleration : public EventListener {
  public:
   using Handler = std::function<void(Acceleration*, Event*)>;
   static EventListenerAcceleration* create(Handler handler);
-  EventListenerAcceleration() : EventListener(Type::ACCELERATION, "__acceleration") {}
+  EventListenerAcceleration() : EventListener(Type::acceleration, "__acceleration") {}
   bool init(Handler handler) {
     onAcceleration = std::move(handler);
     return static_cast<bool>(onAcceleration);
@@ -112,7 +112,7 @@ class EventListenerCustom : public EventListener {
  public:
   using Handler = std::function<void(EventCustom*)>;
   static EventListenerCustom* create(const std::string& eventName, Handler handler);
-  EventListenerCustom() : EventListener(Type::CUSTOM, "") {}
+  EventListenerCustom() : EventListener(Type::custom, "") {}
   bool init(const std::string& eventName, Handler handler);
 
   Handler onEvent;

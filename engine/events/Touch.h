@@ -8,6 +8,9 @@
 
 namespace whisk {
 
+// The phases of a touch. Listeners, widgets and scroll views all speak of a touch with this one enum.
+enum class TouchPhase { began, moved, ended, cancelled };
+
 class Touch : public Ref {
  public:
   static Touch* create(int id, const Vec2& location);

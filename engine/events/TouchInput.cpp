@@ -16,7 +16,7 @@ void TouchInput::began(int id, const Vec2& location) {
   }
   RefPtr<Touch> touch(Touch::create(id, location));
   touches_[id] = touch;
-  EventTouch event(EventTouch::EventCode::BEGAN, {touch.get()});
+  EventTouch event(TouchPhase::began, {touch.get()});
   dispatcher_->dispatchEvent(&event);
 }
 
@@ -25,7 +25,7 @@ void TouchInput::moved(int id, const Vec2& location) {
   if (it == touches_.end()) return;
   RefPtr<Touch> touch = it->second;
   touch->moveTo(location);
-  EventTouch event(EventTouch::EventCode::MOVED, {touch.get()});
+  EventTouch event(TouchPhase::moved, {touch.get()});
   dispatcher_->dispatchEvent(&event);
 }
 
@@ -39,7 +39,7 @@ void TouchInput::finish(int id, const Vec2& location, bool cancel) {
   RefPtr<Touch> touch = it->second;
   touches_.erase(it);
   touch->moveTo(location);
-  EventTouch event(cancel ? EventTouch::EventCode::CANCELLED : EventTouch::EventCode::ENDED, {touch.get()});
+  EventTouch event(cancel ? TouchPhase::cancelled : TouchPhase::ended, {touch.get()});
   dispatcher_->dispatchEvent(&event);
 }
 

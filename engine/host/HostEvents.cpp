@@ -40,8 +40,8 @@ void HostEvents::key(EventKeyboard::KeyCode code, bool pressed) {
 }
 
 void HostEvents::backKey() {
-  key(EventKeyboard::KeyCode::KEY_BACK, true);
-  key(EventKeyboard::KeyCode::KEY_BACK, false);
+  key(EventKeyboard::KeyCode::back, true);
+  key(EventKeyboard::KeyCode::back, false);
 }
 
 void HostEvents::acceleration(const Acceleration& reading) {

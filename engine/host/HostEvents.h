@@ -27,7 +27,7 @@ class HostEvents {
   void fingerUp(int id, const Vec2& location);
   void cancelFingers();
 
-  // A press and a release of KEY_BACK.
+  // A press and a release of KeyCode::back.
   void backKey();
   void key(EventKeyboard::KeyCode code, bool pressed);
   void acceleration(const Acceleration& reading);

@@ -118,7 +118,7 @@ bool FontAtlas::place(const uint8_t* coverage, int width, int height, int pitch,
     shelfHeight_ = 0;
   }
   if (pages_.empty() || shelfY_ + paddedHeight > kPageSize) {
-    Texture2D* page = Texture2D::create(nullptr, kPageSize, kPageSize, PixelAlpha::Premultiplied);
+    Texture2D* page = Texture2D::create(nullptr, kPageSize, kPageSize, PixelAlpha::premultiplied);
     if (!page) return false;
     // Fresh GL textures have undefined contents on some drivers; the padding must be empty.
     std::vector<uint8_t> clear(size_t(kPageSize) * kPageSize * 4, 0);

@@ -35,31 +35,31 @@ bool ProgramState::store(std::string_view name, Kind kind, const float* data, in
   return true;
 }
 
-bool ProgramState::setUniform(std::string_view name, float value) { return store(name, Kind::Float, &value, 1); }
+bool ProgramState::setUniform(std::string_view name, float value) { return store(name, Kind::scalar, &value, 1); }
 
 bool ProgramState::setUniform(std::string_view name, Vec2 value) {
   float data[2] = {value.x, value.y};
-  return store(name, Kind::Vec2, data, 2);
+  return store(name, Kind::vec2, data, 2);
 }
 
 bool ProgramState::setUniform(std::string_view name, float x, float y, float z) {
   float data[3] = {x, y, z};
-  return store(name, Kind::Vec3, data, 3);
+  return store(name, Kind::vec3, data, 3);
 }
 
 bool ProgramState::setUniform(std::string_view name, const Color4F& value) {
   float data[4] = {value.r, value.g, value.b, value.a};
-  return store(name, Kind::Vec4, data, 4);
+  return store(name, Kind::vec4, data, 4);
 }
 
 bool ProgramState::setUniformMatrix(std::string_view name, const float (&columnMajor)[16]) {
-  return store(name, Kind::Mat4, columnMajor, 16);
+  return store(name, Kind::mat4, columnMajor, 16);
 }
 
 bool ProgramState::setTexture(std::string_view name, int unit, Texture2D* texture) {
   WHISK_ASSERT(unit >= 1 && unit <= 3, "extra textures use units 1 to 3");
   float unitValue = float(unit);
-  if (!store(name, Kind::Sampler, &unitValue, 1)) return false;
+  if (!store(name, Kind::sampler, &unitValue, 1)) return false;
   auto found = std::find_if(textures_.begin(), textures_.end(), [&](const ExtraTexture& t) { return t.unit == unit; });
   if (found != textures_.end()) found->texture = texture;
   else textures_.push_back({unit, texture});
@@ -69,12 +69,12 @@ bool ProgramState::setTexture(std::string_view name, int unit, Texture2D* textur
 void ProgramState::apply() const {
   for (const Value& v : values_) {
     switch (v.kind) {
-      case Kind::Float: glUniform1f(v.location, v.data[0]); break;
-      case Kind::Vec2: glUniform2fv(v.location, 1, v.data); break;
-      case Kind::Vec3: glUniform3fv(v.location, 1, v.data); break;
-      case Kind::Vec4: glUniform4fv(v.location, 1, v.data); break;
-      case Kind::Mat4: glUniformMatrix4fv(v.location, 1, GL_FALSE, v.data); break;
-      case Kind::Sampler: glUniform1i(v.location, GLint(v.data[0])); break;
+      case Kind::scalar: glUniform1f(v.location, v.data[0]); break;
+      case Kind::vec2: glUniform2fv(v.location, 1, v.data); break;
+      case Kind::vec3: glUniform3fv(v.location, 1, v.data); break;
+      case Kind::vec4: glUniform4fv(v.location, 1, v.data); break;
+      case Kind::mat4: glUniformMatrix4fv(v.location, 1, GL_FALSE, v.data); break;
+      case Kind::sampler: glUniform1i(v.location, GLint(v.data[0])); break;
     }
   }
   for (const ExtraTexture& t : textures_) {

@@ -37,7 +37,7 @@ class ProgramState : public Ref {
 
  private:
   friend class Renderer;
-  enum class Kind : uint8_t { Float, Vec2, Vec3, Vec4, Mat4, Sampler };
+  enum class Kind : uint8_t { scalar, vec2, vec3, vec4, mat4, sampler };
   struct Value {
     int location;
     Kind kind;

@@ -14,7 +14,7 @@ RenderTarget* RenderTarget::create(Size size, float pixelsPerUnit) {
   }
   int width = int(std::ceil(size.width * pixelsPerUnit));
   int height = int(std::ceil(size.height * pixelsPerUnit));
-  Texture2D* texture = Texture2D::create(nullptr, width, height, PixelAlpha::Premultiplied);
+  Texture2D* texture = Texture2D::create(nullptr, width, height, PixelAlpha::premultiplied);
   if (!texture) return nullptr;
   texture->setContentSize(size);
   texture->setUpsideDown(true);

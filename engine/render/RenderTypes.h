@@ -29,31 +29,31 @@ struct Quad {
 };
 
 enum class BlendFactor : uint8_t {
-  Zero,
-  One,
-  SourceColor,
-  OneMinusSourceColor,
-  SourceAlpha,
-  OneMinusSourceAlpha,
-  DestinationColor,
-  OneMinusDestinationColor,
-  DestinationAlpha,
-  OneMinusDestinationAlpha,
+  zero,
+  one,
+  sourceColor,
+  oneMinusSourceColor,
+  sourceAlpha,
+  oneMinusSourceAlpha,
+  destinationColor,
+  oneMinusDestinationColor,
+  destinationAlpha,
+  oneMinusDestinationAlpha,
 };
 
 struct BlendFunc {
-  BlendFactor source = BlendFactor::One;
-  BlendFactor destination = BlendFactor::OneMinusSourceAlpha;
+  BlendFactor source = BlendFactor::one;
+  BlendFactor destination = BlendFactor::oneMinusSourceAlpha;
 
   constexpr bool operator==(const BlendFunc&) const = default;
 
   // Premultiplied alpha, the default for every texture and colour in the engine.
-  static constexpr BlendFunc premultiplied() { return {BlendFactor::One, BlendFactor::OneMinusSourceAlpha}; }
+  static constexpr BlendFunc premultiplied() { return {BlendFactor::one, BlendFactor::oneMinusSourceAlpha}; }
   // For textures kept with straight alpha.
-  static constexpr BlendFunc straightAlpha() { return {BlendFactor::SourceAlpha, BlendFactor::OneMinusSourceAlpha}; }
-  static constexpr BlendFunc additive() { return {BlendFactor::One, BlendFactor::One}; }
+  static constexpr BlendFunc straightAlpha() { return {BlendFactor::sourceAlpha, BlendFactor::oneMinusSourceAlpha}; }
+  static constexpr BlendFunc additive() { return {BlendFactor::one, BlendFactor::one}; }
   // Replaces the destination: source ONE, destination ZERO.
-  static constexpr BlendFunc opaque() { return {BlendFactor::One, BlendFactor::Zero}; }
+  static constexpr BlendFunc opaque() { return {BlendFactor::one, BlendFactor::zero}; }
 };
 
 }  // namespace whisk

@@ -17,16 +17,16 @@ constexpr int kMaxStencilLayers = 8;
 
 GLenum toGL(BlendFactor factor) {
   switch (factor) {
-    case BlendFactor::Zero: return GL_ZERO;
-    case BlendFactor::One: return GL_ONE;
-    case BlendFactor::SourceColor: return GL_SRC_COLOR;
-    case BlendFactor::OneMinusSourceColor: return GL_ONE_MINUS_SRC_COLOR;
-    case BlendFactor::SourceAlpha: return GL_SRC_ALPHA;
-    case BlendFactor::OneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
-    case BlendFactor::DestinationColor: return GL_DST_COLOR;
-    case BlendFactor::OneMinusDestinationColor: return GL_ONE_MINUS_DST_COLOR;
-    case BlendFactor::DestinationAlpha: return GL_DST_ALPHA;
-    case BlendFactor::OneMinusDestinationAlpha: return GL_ONE_MINUS_DST_ALPHA;
+    case BlendFactor::zero: return GL_ZERO;
+    case BlendFactor::one: return GL_ONE;
+    case BlendFactor::sourceColor: return GL_SRC_COLOR;
+    case BlendFactor::oneMinusSourceColor: return GL_ONE_MINUS_SRC_COLOR;
+    case BlendFactor::sourceAlpha: return GL_SRC_ALPHA;
+    case BlendFactor::oneMinusSourceAlpha: return GL_ONE_MINUS_SRC_ALPHA;
+    case BlendFactor::destinationColor: return GL_DST_COLOR;
+    case BlendFactor::oneMinusDestinationColor: return GL_ONE_MINUS_DST_COLOR;
+    case BlendFactor::destinationAlpha: return GL_DST_ALPHA;
+    case BlendFactor::oneMinusDestinationAlpha: return GL_ONE_MINUS_DST_ALPHA;
   }
   return GL_ONE;
 }

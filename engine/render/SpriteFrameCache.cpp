@@ -103,7 +103,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   if (root.isNull()) return false;  // the reader has logged the file, line and problem
   const ValueMap& top = root.asValueMap();
   auto framesIt = top.find("frames");
-  if (framesIt == top.end() || framesIt->second.getType() != Value::Type::Map) {
+  if (framesIt == top.end() || framesIt->second.getType() != Value::Type::map) {
     log("SpriteFrameCache: sheet '%s' has no \"frames\" dictionary", plist.c_str());
     return false;
   }
@@ -132,7 +132,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   for (const auto& [name, entry] : framesIt->second.asValueMap()) {
     ParsedFrame frame;
     std::string problem;
-    if (entry.getType() != Value::Type::Map || !parseFrame(name, entry, &frame, &problem)) {
+    if (entry.getType() != Value::Type::map || !parseFrame(name, entry, &frame, &problem)) {
       if (problem.empty()) problem = "frame '" + name + "' is not a dictionary";
       log("SpriteFrameCache: sheet '%s': %s", plist.c_str(), problem.c_str());
       return false;

@@ -129,8 +129,8 @@ TextLayout layOutText(FontAtlas& font, std::string_view utf8, const TextLayoutOp
 
   float spare = layout.boxSize.height - 2 * outline - contentHeight;
   float top = layout.boxSize.height - outline;
-  if (options.verticalAlignment == VerticalAlignment::Center) top -= spare / 2;
-  if (options.verticalAlignment == VerticalAlignment::Bottom) top -= spare;
+  if (options.verticalAlignment == VerticalAlignment::center) top -= spare / 2;
+  if (options.verticalAlignment == VerticalAlignment::bottom) top -= spare;
   // The first baseline sits the ascender below the top, with the line height's extra leading split evenly.
   float leading = lineHeight - (font.ascender() - font.descender());
   float firstBaseline = top - leading / 2 - font.ascender();
@@ -139,8 +139,8 @@ TextLayout layOutText(FontAtlas& font, std::string_view utf8, const TextLayoutOp
   for (size_t l = 0; l < lines.size(); ++l) {
     const Line& line = lines[l];
     float x = outline;
-    if (options.alignment == TextAlignment::Center) x += (contentWidth - line.width) / 2;
-    if (options.alignment == TextAlignment::Right) x += contentWidth - line.width;
+    if (options.alignment == TextAlignment::center) x += (contentWidth - line.width) / 2;
+    if (options.alignment == TextAlignment::right) x += contentWidth - line.width;
     float baseline = firstBaseline - lineHeight * float(l);
     for (size_t i = line.begin; i < line.end; ++i) {
       if (i > line.begin) x += font.kerning(text[i - 1], text[i]);

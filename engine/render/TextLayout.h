@@ -17,12 +17,13 @@
 
 namespace whisk {
 
-enum class TextAlignment : uint8_t { Left, Center, Right };
-enum class VerticalAlignment : uint8_t { Top, Center, Bottom };
+// One enum each for the text alignments, shared by labels, text widgets and scene files.
+enum class TextAlignment : uint8_t { left, center, right };
+enum class VerticalAlignment : uint8_t { top, center, bottom };
 
 struct TextLayoutOptions {
-  TextAlignment alignment = TextAlignment::Left;
-  VerticalAlignment verticalAlignment = VerticalAlignment::Top;
+  TextAlignment alignment = TextAlignment::left;
+  VerticalAlignment verticalAlignment = VerticalAlignment::top;
   // 0: no wrapping, the box is as wide as the longest line.
   float boxWidth = 0;
   // 0: the box is as tall as the lines.

@@ -33,7 +33,7 @@ Texture2D* Texture2D::create(const uint8_t* pixels, int width, int height, Pixel
     return nullptr;
   }
   std::vector<uint8_t> converted;
-  if (pixels && alpha == PixelAlpha::Premultiply) {
+  if (pixels && alpha == PixelAlpha::premultiply) {
     converted = premultiplied(pixels, width, height);
     pixels = converted.data();
   }
@@ -61,7 +61,7 @@ Texture2D* Texture2D::create(const uint8_t* pixels, int width, int height, Pixel
   texture->width_ = width;
   texture->height_ = height;
   texture->contentSize_ = Size(float(width), float(height));
-  texture->premultiplied_ = alpha != PixelAlpha::Straight;
+  texture->premultiplied_ = alpha != PixelAlpha::straight;
   return texture;
 }
 

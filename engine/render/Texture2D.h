@@ -12,9 +12,9 @@
 namespace whisk {
 
 enum class PixelAlpha : uint8_t {
-  Premultiplied,  // the pixels are already premultiplied (the usual case)
-  Premultiply,    // straight alpha in, premultiplied on upload
-  Straight,       // kept straight, e.g. data textures; draw with BlendFunc::straightAlpha()
+  premultiplied,  // the pixels are already premultiplied (the usual case)
+  premultiply,    // straight alpha in, premultiplied on upload
+  straight,       // kept straight, e.g. data textures; draw with BlendFunc::straightAlpha()
 };
 
 class Texture2D : public Ref {
@@ -22,7 +22,7 @@ class Texture2D : public Ref {
   // From width × height RGBA8888 pixels, top row first. Null (and one log line) without a GL context, for
   // an empty or oversized picture, or when GL refuses it. `pixels` may be null for a cleared texture.
   static Texture2D* create(const uint8_t* pixels, int width, int height,
-                           PixelAlpha alpha = PixelAlpha::Premultiplied);
+                           PixelAlpha alpha = PixelAlpha::premultiplied);
   ~Texture2D() override;
 
   // Replaces a rectangle of texels (top row of the rectangle first), already in the texture's alpha mode.

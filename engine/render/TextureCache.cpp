@@ -46,7 +46,7 @@ Texture2D* TextureCache::addImage(const Image& source, const std::string& key) {
         source.getHeight(), maxSide, smaller.getWidth(), smaller.getHeight());
     image = &smaller;
   }
-  PixelAlpha alpha = image->hasPremultipliedAlpha() ? PixelAlpha::Premultiplied : PixelAlpha::Premultiply;
+  PixelAlpha alpha = image->hasPremultipliedAlpha() ? PixelAlpha::premultiplied : PixelAlpha::premultiply;
   RefPtr<Texture2D> texture(Texture2D::create(image->getData(), image->getWidth(), image->getHeight(), alpha));
   if (!texture) return nullptr;
   // A scaled-down picture keeps the size the layouts expect.

@@ -65,12 +65,12 @@ std::vector<uint8_t> Image::releasePixels() {
 }
 
 void Image::premultiplyAlpha() {
-  if (alpha_ == Alpha::Premultiplied) return;
+  if (alpha_ == Alpha::premultiplied) return;
   for (size_t i = 0; i < pixels_.size(); i += 4) {
     unsigned alpha = pixels_[i + 3];
     for (size_t c = 0; c < 3; ++c) pixels_[i + c] = static_cast<uint8_t>((pixels_[i + c] * alpha + 127) / 255);
   }
-  alpha_ = Alpha::Premultiplied;
+  alpha_ = Alpha::premultiplied;
 }
 
 Image Image::scaledDown(int maxSide) const {
@@ -82,7 +82,7 @@ Image Image::scaledDown(int maxSide) const {
   int height = std::max(1, static_cast<int>(std::lround(height_ * scale)));
   std::vector<std::vector<Tap>> columns = boxTaps(width_, width);
   std::vector<std::vector<Tap>> rows = boxTaps(height_, height);
-  bool weightByAlpha = alpha_ == Alpha::Straight;
+  bool weightByAlpha = alpha_ == Alpha::straight;
 
   // Horizontal pass into a float buffer of premultiplied values, then the vertical pass.
   std::vector<float> wide(static_cast<size_t>(width) * height_ * 4, 0.0f);

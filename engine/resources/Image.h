@@ -25,14 +25,14 @@ void flipRows(uint8_t* pixels, size_t rowBytes, int height);
 
 class Image {
  public:
-  enum class Alpha { Straight, Premultiplied };
+  enum class Alpha { straight, premultiplied };
 
   // Pictures with a side above this are refused on load: a corrupt header must not allocate gigabytes.
   static constexpr int kMaxSide = 16384;
 
   Image() = default;
   // Takes width × height × 4 bytes of RGBA.
-  Image(int width, int height, std::vector<uint8_t> rgba, Alpha alpha = Alpha::Straight);
+  Image(int width, int height, std::vector<uint8_t> rgba, Alpha alpha = Alpha::straight);
 
   // --- loading (each returns false with one log line and leaves the image empty on failure)
   bool loadFromFile(const std::string& name);
@@ -55,7 +55,7 @@ class Image {
   bool empty() const { return pixels_.empty(); }
   int getWidth() const { return width_; }
   int getHeight() const { return height_; }
-  bool hasPremultipliedAlpha() const { return alpha_ == Alpha::Premultiplied; }
+  bool hasPremultipliedAlpha() const { return alpha_ == Alpha::premultiplied; }
   const uint8_t* getData() const { return pixels_.data(); }
   size_t getDataSize() const { return pixels_.size(); }
   Color4B pixelAt(int x, int y) const;
@@ -66,7 +66,7 @@ class Image {
  private:
   int width_ = 0;
   int height_ = 0;
-  Alpha alpha_ = Alpha::Straight;
+  Alpha alpha_ = Alpha::straight;
   std::vector<uint8_t> pixels_;
 };
 

@@ -194,7 +194,7 @@ std::vector<uint8_t> Image::encodePNG(bool withAlpha) const {
   std::vector<uint8_t> straight;
   PngJob job;
   job.pixels = pixels_.data();
-  if (alpha_ == Alpha::Premultiplied) {
+  if (alpha_ == Alpha::premultiplied) {
     straight = pixels_;
     for (size_t i = 0; i < straight.size(); i += 4) {
       unsigned alpha = straight[i + 3];

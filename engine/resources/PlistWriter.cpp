@@ -11,19 +11,19 @@ namespace {
 // Appends the element for value to parent; false when a null stands somewhere inside it.
 bool appendValue(pugi::xml_node parent, const Value& value) {
   switch (value.getType()) {
-    case Value::Type::Null: return false;
-    case Value::Type::Bool: parent.append_child(value.asBool() ? "true" : "false"); return true;
-    case Value::Type::Integer: parent.append_child("integer").text().set(value.asString().c_str()); return true;
-    case Value::Type::Real: parent.append_child("real").text().set(value.asString().c_str()); return true;
-    case Value::Type::String: parent.append_child("string").text().set(value.asString().c_str()); return true;
-    case Value::Type::Vector: {
+    case Value::Type::null: return false;
+    case Value::Type::boolean: parent.append_child(value.asBool() ? "true" : "false"); return true;
+    case Value::Type::integer: parent.append_child("integer").text().set(value.asString().c_str()); return true;
+    case Value::Type::real: parent.append_child("real").text().set(value.asString().c_str()); return true;
+    case Value::Type::string: parent.append_child("string").text().set(value.asString().c_str()); return true;
+    case Value::Type::vector: {
       pugi::xml_node array = parent.append_child("array");
       for (const Value& item : value.asValueVector()) {
         if (!appendValue(array, item)) return false;
       }
       return true;
     }
-    case Value::Type::Map: {
+    case Value::Type::map: {
       pugi::xml_node dict = parent.append_child("dict");
       for (const auto& [key, item] : value.asValueMap()) {
         dict.append_child("key").text().set(key.c_str());

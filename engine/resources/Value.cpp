@@ -44,10 +44,10 @@ const ValueMap kEmptyMap;
 
 bool Value::asBool() const {
   switch (getType()) {
-    case Type::Bool: return std::get<bool>(data_);
-    case Type::Integer: return std::get<int64_t>(data_) != 0;
-    case Type::Real: return std::get<double>(data_) != 0.0;
-    case Type::String: {
+    case Type::boolean: return std::get<bool>(data_);
+    case Type::integer: return std::get<int64_t>(data_) != 0;
+    case Type::real: return std::get<double>(data_) != 0.0;
+    case Type::string: {
       std::string_view text = trimmed(std::get<std::string>(data_));
       if (text == "true" || text == "yes") return true;
       return numberFromString(text, nullptr) != 0.0;
@@ -58,10 +58,10 @@ bool Value::asBool() const {
 
 int64_t Value::asInt64() const {
   switch (getType()) {
-    case Type::Bool: return std::get<bool>(data_) ? 1 : 0;
-    case Type::Integer: return std::get<int64_t>(data_);
-    case Type::Real: return wholePart(std::get<double>(data_));
-    case Type::String: {
+    case Type::boolean: return std::get<bool>(data_) ? 1 : 0;
+    case Type::integer: return std::get<int64_t>(data_);
+    case Type::real: return wholePart(std::get<double>(data_));
+    case Type::string: {
       int64_t integer = 0;
       numberFromString(std::get<std::string>(data_), &integer);
       return integer;
@@ -79,25 +79,25 @@ int Value::asInt() const {
 
 double Value::asDouble() const {
   switch (getType()) {
-    case Type::Bool: return std::get<bool>(data_) ? 1.0 : 0.0;
-    case Type::Integer: return static_cast<double>(std::get<int64_t>(data_));
-    case Type::Real: return std::get<double>(data_);
-    case Type::String: return numberFromString(std::get<std::string>(data_), nullptr);
+    case Type::boolean: return std::get<bool>(data_) ? 1.0 : 0.0;
+    case Type::integer: return static_cast<double>(std::get<int64_t>(data_));
+    case Type::real: return std::get<double>(data_);
+    case Type::string: return numberFromString(std::get<std::string>(data_), nullptr);
     default: return 0.0;
   }
 }
 
 std::string Value::asString() const {
   switch (getType()) {
-    case Type::Bool: return std::get<bool>(data_) ? "true" : "false";
-    case Type::Integer: return std::to_string(std::get<int64_t>(data_));
-    case Type::Real: {
+    case Type::boolean: return std::get<bool>(data_) ? "true" : "false";
+    case Type::integer: return std::to_string(std::get<int64_t>(data_));
+    case Type::real: {
       // The shortest text that reads back as the same double.
       char buffer[32];
       auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(data_));
       return error == std::errc() ? std::string(buffer, end) : std::string();
     }
-    case Type::String: return std::get<std::string>(data_);
+    case Type::string: return std::get<std::string>(data_);
     default: return {};
   }
 }
@@ -113,12 +113,12 @@ const ValueMap& Value::asValueMap() const {
 }
 
 ValueVector& Value::mutableValueVector() {
-  if (getType() != Type::Vector) data_ = ValueVector();
+  if (getType() != Type::vector) data_ = ValueVector();
   return std::get<ValueVector>(data_);
 }
 
 ValueMap& Value::mutableValueMap() {
-  if (getType() != Type::Map) data_ = ValueMap();
+  if (getType() != Type::map) data_ = ValueMap();
   return std::get<ValueMap>(data_);
 }
 

@@ -23,7 +23,7 @@ using ValueMap = std::map<std::string, Value>;
 
 class Value {
  public:
-  enum class Type { Null, Bool, Integer, Real, String, Vector, Map };
+  enum class Type { null, boolean, integer, real, string, vector, map };
 
   Value() = default;
   Value(bool value) : data_(value) {}
@@ -37,7 +37,7 @@ class Value {
   Value(ValueMap value) : data_(std::move(value)) {}
 
   Type getType() const { return static_cast<Type>(data_.index()); }
-  bool isNull() const { return getType() == Type::Null; }
+  bool isNull() const { return getType() == Type::null; }
 
   // --- forgiving conversions
   bool asBool() const;

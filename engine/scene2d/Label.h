@@ -26,8 +26,8 @@ class Label : public Node {
   // `dimensions`: width 0 means no wrapping, height 0 a box as tall as the lines. Null (logged) when the
   // font file cannot be read.
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
-                              const Size& dimensions = {}, TextAlignment alignment = TextAlignment::Left,
-                              VerticalAlignment verticalAlignment = VerticalAlignment::Top);
+                              const Size& dimensions = {}, TextAlignment alignment = TextAlignment::left,
+                              VerticalAlignment verticalAlignment = VerticalAlignment::top);
   bool init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
             TextAlignment alignment, VerticalAlignment verticalAlignment);
 

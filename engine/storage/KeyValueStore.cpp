@@ -27,7 +27,7 @@ void KeyValueStore::load() {
   if (path_.empty() || !std::filesystem::exists(path_, error)) return;
   std::string problem;
   Value root = PlistReader::parse(FileUtils::getInstance().getStringFromFile(path_), &problem);
-  if (root.getType() == Value::Type::Map) {
+  if (root.getType() == Value::Type::map) {
     values_ = std::move(root.mutableValueMap());
     return;
   }

@@ -134,7 +134,7 @@ bool ArmatureAnimation::play(const std::string& name, int blendFrames, int loop)
   lastKeyFrame_.assign(bones.size(), -1);
   applyPose();
   armature_->updatePose();
-  emit(MovementEventType::START);
+  emit(MovementEventType::start);
   return true;
 }
 
@@ -179,13 +179,13 @@ void ArmatureAnimation::update(float dt) {
     frame_ = std::fmod(frame_ - duration, duration);
     lastKeyFrame_.assign(lastKeyFrame_.size(), -1);
     applyPose();
-    emit(MovementEventType::LOOP_COMPLETE);
+    emit(MovementEventType::loopComplete);
   } else {
     frame_ = duration;
     playing_ = false;
     complete_ = true;
     applyPose();
-    emit(MovementEventType::COMPLETE);
+    emit(MovementEventType::complete);
   }
 }
 

@@ -4,7 +4,7 @@
 // from its bind pose, the movement's key frames (tweened with their easing) and the bone's own
 // overrides set at run time (position and rotation added, scale multiplied). ArmatureAnimation plays
 // movements once or looping, blends into a new movement from the current pose over the movement's
-// blend frames, and reports START, COMPLETE and LOOP_COMPLETE to a call-back (which may play another
+// blend frames, and reports start, complete and loopComplete to a call-back (which may play another
 // movement, or remove the armature). Skins can be swapped at run time (a new sprite frame on a display,
 // another display added), a bone switched to another display or to none (-1), and bones hit-tested.
 // Depends on: ArmatureData, Sprite, SpriteFrameCache, TextureCache, the scheduler (update per frame).
@@ -103,7 +103,7 @@ class Bone : public Ref {
 
 class ArmatureAnimation : public Ref {
  public:
-  enum class MovementEventType { START, COMPLETE, LOOP_COMPLETE };
+  enum class MovementEventType { start, complete, loopComplete };
   using MovementEventCallback = std::function<void(Armature*, MovementEventType, const std::string& movement)>;
 
   // blendFrames −1: the movement's own; loop −1: the movement's own, 0 once, 1 looping.

@@ -18,15 +18,6 @@ namespace {
 
 bool fromFrame(const PictureRef& picture) { return picture.source == PictureRef::Source::frame; }
 
-ui::Text::Alignment textAlignment(TextStyle::Align align) {
-  switch (align) {
-    case TextStyle::Align::left: return ui::Text::Alignment::LEFT;
-    case TextStyle::Align::right: return ui::Text::Alignment::RIGHT;
-    case TextStyle::Align::center: break;
-  }
-  return ui::Text::Alignment::CENTER;
-}
-
 void applyPanel(ui::Layout* panel, const NodeData& data) {
   if (data.backgroundColor) {
     panel->setBackGroundColor(*data.backgroundColor);
@@ -87,7 +78,7 @@ Node* buildCheckBox(const NodeData& data, SceneReader&) {
 Node* buildText(const NodeData& data, SceneReader&) {
   ui::Text* text = ui::Text::create(data.title->text, data.title->font, data.title->fontSize);
   text->setTextColor(data.title->color);
-  text->setTextHorizontalAlignment(textAlignment(data.title->align));
+  text->setTextHorizontalAlignment(data.title->align);
   if (data.size) text->setTextAreaSize(*data.size);
   return text;
 }
@@ -102,9 +93,9 @@ Node* buildScrollView(const NodeData& data, SceneReader&) {
   ui::ScrollView* view = ui::ScrollView::create();
   applyPanel(view, data);
   view->setClippingEnabled(data.clipping);
-  view->setDirection(data.direction == ScrollDirection::horizontal ? ui::ScrollView::Direction::HORIZONTAL
-                     : data.direction == ScrollDirection::both     ? ui::ScrollView::Direction::BOTH
-                                                                   : ui::ScrollView::Direction::VERTICAL);
+  view->setDirection(data.direction == ScrollDirection::horizontal ? ui::ScrollView::Direction::horizontal
+                     : data.direction == ScrollDirection::both     ? ui::ScrollView::Direction::both
+                                                                   : ui::ScrollView::Direction::vertical);
   view->setBounceEnabled(data.bounce);
   view->setInertiaScrollEnabled(data.inertia);
   if (data.scrollBarOpacity) view->setScrollBarOpacity(*data.scrollBarOpacity);

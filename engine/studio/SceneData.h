@@ -11,6 +11,7 @@
 #include "engine/math/Color.h"
 #include "engine/math/Vec2.h"
 #include "engine/render/RenderTypes.h"
+#include "engine/render/TextLayout.h"  // TextAlignment
 #include "engine/studio/Easing.h"
 #include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Picture.h"
@@ -31,7 +32,7 @@ struct TextStyle {
   std::string font;  // a font file; empty: the engine's default font
   float fontSize = 24;
   Color3B color = Color3B::WHITE;
-  enum class Align : uint8_t { left, center, right } align = Align::center;
+  TextAlignment align = TextAlignment::center;
 };
 
 enum class NodeKind : uint8_t {

@@ -17,16 +17,16 @@ constexpr const char* kPropertyNames[] = {"position", "scale", "rotation", "skew
 
 bool blendFactorFromName(const std::string& name, BlendFactor& out) {
   static constexpr std::pair<const char*, BlendFactor> kFactors[] = {
-      {"zero", BlendFactor::Zero},
-      {"one", BlendFactor::One},
-      {"srcColor", BlendFactor::SourceColor},
-      {"oneMinusSrcColor", BlendFactor::OneMinusSourceColor},
-      {"srcAlpha", BlendFactor::SourceAlpha},
-      {"oneMinusSrcAlpha", BlendFactor::OneMinusSourceAlpha},
-      {"dstColor", BlendFactor::DestinationColor},
-      {"oneMinusDstColor", BlendFactor::OneMinusDestinationColor},
-      {"dstAlpha", BlendFactor::DestinationAlpha},
-      {"oneMinusDstAlpha", BlendFactor::OneMinusDestinationAlpha},
+      {"zero", BlendFactor::zero},
+      {"one", BlendFactor::one},
+      {"srcColor", BlendFactor::sourceColor},
+      {"oneMinusSrcColor", BlendFactor::oneMinusSourceColor},
+      {"srcAlpha", BlendFactor::sourceAlpha},
+      {"oneMinusSrcAlpha", BlendFactor::oneMinusSourceAlpha},
+      {"dstColor", BlendFactor::destinationColor},
+      {"oneMinusDstColor", BlendFactor::oneMinusDestinationColor},
+      {"dstAlpha", BlendFactor::destinationAlpha},
+      {"oneMinusDstAlpha", BlendFactor::oneMinusDestinationAlpha},
   };
   for (const auto& [n, f] : kFactors) {
     if (name == n) {
@@ -99,9 +99,9 @@ bool Parser::parseText(const JsonValue& v, TextStyle& style, const std::string& 
   json_.readColor(v, "color", style.color, where);
   std::string align;
   if (json_.readString(v, "align", align, where)) {
-    if (align == "left") style.align = TextStyle::Align::left;
-    else if (align == "center") style.align = TextStyle::Align::center;
-    else if (align == "right") style.align = TextStyle::Align::right;
+    if (align == "left") style.align = TextAlignment::left;
+    else if (align == "center") style.align = TextAlignment::center;
+    else if (align == "right") style.align = TextAlignment::right;
     else json_.fail(where, "\"align\" must be \"left\", \"center\" or \"right\"");
   }
   if (style.fontSize <= 0) json_.fail(where, "\"fontSize\" must be positive");

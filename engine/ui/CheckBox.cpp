@@ -70,7 +70,7 @@ void CheckBox::onReleased() {
   setSelected(!selected_);
   if (eventCallback_) {
     EventCallback callback = eventCallback_;
-    callback(this, selected_ ? EventType::SELECTED : EventType::UNSELECTED);
+    callback(this, selected_ ? EventType::selected : EventType::unselected);
   }
 }
 

@@ -1,5 +1,5 @@
 // ui::CheckBox: a widget with a box picture and a cross (tick) picture shown over it while selected.
-// A release inside toggles the state and tells the listener (SELECTED or UNSELECTED); setting the state
+// A release inside toggles the state and tells the listener (selected or unselected); setting the state
 // by program does not. The pressed box picture shows while held, the disabled pictures while disabled.
 // Touch is on from creation.
 #pragma once
@@ -17,7 +17,7 @@ namespace whisk::ui {
 
 class CheckBox : public Widget {
  public:
-  enum class EventType { SELECTED, UNSELECTED };
+  enum class EventType { selected, unselected };
   using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
   static CheckBox* create();

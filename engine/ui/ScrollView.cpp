@@ -91,16 +91,16 @@ void ScrollView::moveContent(Vec2 position) {
   if (position == before) return;
   inner_->setPosition(position);
   barVisibleTime_ = kBarFadeSeconds;
-  notify(EventType::SCROLLING);
+  notify(EventType::scrolling);
   Vec2 lo = minPosition();
   // Reported once, when the content arrives at an end.
   auto arrived = [](float was, float now, float end, bool low) {
     return low ? (was > end + kEpsilon && now <= end + kEpsilon) : (was < end - kEpsilon && now >= end - kEpsilon);
   };
-  if (allowsY() && arrived(before.y, position.y, lo.y, true)) notify(EventType::SCROLL_TO_TOP);
-  if (allowsY() && arrived(before.y, position.y, 0, false)) notify(EventType::SCROLL_TO_BOTTOM);
-  if (allowsX() && arrived(before.x, position.x, 0, false)) notify(EventType::SCROLL_TO_LEFT);
-  if (allowsX() && arrived(before.x, position.x, lo.x, true)) notify(EventType::SCROLL_TO_RIGHT);
+  if (allowsY() && arrived(before.y, position.y, lo.y, true)) notify(EventType::scrollToTop);
+  if (allowsY() && arrived(before.y, position.y, 0, false)) notify(EventType::scrollToBottom);
+  if (allowsX() && arrived(before.x, position.x, 0, false)) notify(EventType::scrollToLeft);
+  if (allowsX() && arrived(before.x, position.x, lo.x, true)) notify(EventType::scrollToRight);
 }
 
 void ScrollView::notify(EventType type) {
@@ -154,7 +154,7 @@ void ScrollView::startAutoScroll(Vec2 target, float seconds, bool attenuated) {
   if (seconds <= 0) {
     autoScrolling_ = false;
     moveContent(target);
-    notify(EventType::AUTOSCROLL_ENDED);
+    notify(EventType::autoscrollEnded);
     return;
   }
   autoScrolling_ = true;
@@ -184,9 +184,9 @@ void ScrollView::dragTo(Vec2 location) {
   if (!tracking_) return;
   if (!dragging_) {
     Vec2 moved = location - startLocation_;
-    float along = direction_ == Direction::VERTICAL ? std::fabs(moved.y)
-                  : direction_ == Direction::HORIZONTAL ? std::fabs(moved.x) : moved.length();
-    if (direction_ == Direction::NONE || along < kDragThreshold) return;
+    float along = direction_ == Direction::vertical ? std::fabs(moved.y)
+                  : direction_ == Direction::horizontal ? std::fabs(moved.x) : moved.length();
+    if (direction_ == Direction::none || along < kDragThreshold) return;
     dragging_ = true;
     // From here on the finger scrolls: the widget under it must not fire on release.
     if (trackedWidget_) trackedWidget_->cancelTouch();
@@ -218,10 +218,10 @@ void ScrollView::endDrag() {
   Vec2 position = inner_->getPosition();
   Vec2 inside = clampToBounds(position);
   if (!(inside == position)) {
-    if (position.y < inside.y) notify(EventType::BOUNCE_TOP);
-    if (position.y > inside.y) notify(EventType::BOUNCE_BOTTOM);
-    if (position.x > inside.x) notify(EventType::BOUNCE_LEFT);
-    if (position.x < inside.x) notify(EventType::BOUNCE_RIGHT);
+    if (position.y < inside.y) notify(EventType::bounceTop);
+    if (position.y > inside.y) notify(EventType::bounceBottom);
+    if (position.x > inside.x) notify(EventType::bounceLeft);
+    if (position.x < inside.x) notify(EventType::bounceRight);
     startAutoScroll(inside, kBounceBackSeconds, true);
     return;
   }
@@ -250,19 +250,19 @@ void ScrollView::onTouchCancelled(Touch* touch, Event* event) {
   endDrag();
 }
 
-void ScrollView::interceptTouchEvent(TouchStage stage, Widget* sender, Touch* touch) {
+void ScrollView::interceptTouchEvent(TouchPhase stage, Widget* sender, Touch* touch) {
   // Only the touches of widgets inside this view, not this view's own.
   if (sender == this) return;
   switch (stage) {
-    case TouchStage::began:
+    case TouchPhase::began:
       beginDrag(touch->getLocation());
       trackedWidget_ = sender;
       break;
-    case TouchStage::moved:
+    case TouchPhase::moved:
       dragTo(touch->getLocation());
       break;
-    case TouchStage::ended:
-    case TouchStage::canceled:
+    case TouchPhase::ended:
+    case TouchPhase::cancelled:
       endDrag();
       break;
   }
@@ -299,14 +299,14 @@ void ScrollView::update(float dt) {
         startAutoScroll(inside, kBounceBackSeconds, true);
       } else {
         moveContent(inside);
-        notify(EventType::AUTOSCROLL_ENDED);
+        notify(EventType::autoscrollEnded);
       }
       return;
     }
     moveContent(next);
     if (velocity_.length() < kStopSpeed) {
       gliding_ = false;
-      notify(EventType::AUTOSCROLL_ENDED);
+      notify(EventType::autoscrollEnded);
     }
   }
   if (autoScrolling_) {
@@ -318,7 +318,7 @@ void ScrollView::update(float dt) {
     if (t >= 1) {
       autoScrolling_ = false;
       moveContent(autoTarget_);
-      notify(EventType::AUTOSCROLL_ENDED);
+      notify(EventType::autoscrollEnded);
     }
   }
 }

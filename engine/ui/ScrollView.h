@@ -4,7 +4,7 @@
 // the allowed direction; past an end it follows the finger at half speed when bounce is on (and snaps
 // back on release), or stops at the end when it is off. Released with speed, the container glides on
 // and slows down (inertia). A drag that begins on a widget inside takes the touch over from that widget
-// once the finger has moved far enough, so the widget sees CANCELED rather than ENDED.
+// once the finger has moved far enough, so the widget sees cancelled rather than ended.
 // Percent positions: vertically 0 is the top of the content, 100 the bottom; horizontally 0 is the
 // left, 100 the right. jumpTo… moves at once, scrollTo… glides over the given time.
 // A thin scroll bar along the scrolling side shows at setScrollBarOpacity while the content moves.
@@ -19,11 +19,11 @@ namespace whisk::ui {
 
 class ScrollView : public Layout {
  public:
-  enum class Direction { NONE, VERTICAL, HORIZONTAL, BOTH };
+  enum class Direction { none, vertical, horizontal, both };
   enum class EventType {
-    SCROLL_TO_TOP, SCROLL_TO_BOTTOM, SCROLL_TO_LEFT, SCROLL_TO_RIGHT,
-    SCROLLING, BOUNCE_TOP, BOUNCE_BOTTOM, BOUNCE_LEFT, BOUNCE_RIGHT,
-    AUTOSCROLL_ENDED,
+    scrollToTop, scrollToBottom, scrollToLeft, scrollToRight,
+    scrolling, bounceTop, bounceBottom, bounceLeft, bounceRight,
+    autoscrollEnded,
   };
   using EventCallback = std::function<void(Ref* sender, EventType type)>;
 
@@ -90,7 +90,7 @@ class ScrollView : public Layout {
   void onTouchMoved(Touch* touch, Event* event) override;
   void onTouchEnded(Touch* touch, Event* event) override;
   void onTouchCancelled(Touch* touch, Event* event) override;
-  void interceptTouchEvent(TouchStage stage, Widget* sender, Touch* touch) override;
+  void interceptTouchEvent(TouchPhase stage, Widget* sender, Touch* touch) override;
 
  private:
   // The lowest and highest container positions (bottom-left corner in the view's space).
@@ -98,8 +98,8 @@ class ScrollView : public Layout {
   Vec2 maxPosition() const { return {0, 0}; }
   Vec2 clampToBounds(Vec2 position) const;
   Vec2 percentToPosition(Vec2 percent) const;
-  bool allowsX() const { return direction_ == Direction::HORIZONTAL || direction_ == Direction::BOTH; }
-  bool allowsY() const { return direction_ == Direction::VERTICAL || direction_ == Direction::BOTH; }
+  bool allowsX() const { return direction_ == Direction::horizontal || direction_ == Direction::both; }
+  bool allowsY() const { return direction_ == Direction::vertical || direction_ == Direction::both; }
   void beginDrag(Vec2 location);
   void dragTo(Vec2 location);
   void endDrag();
@@ -108,7 +108,7 @@ class ScrollView : public Layout {
   void notify(EventType type);
 
   Layout* inner_ = nullptr;  // a protected child
-  Direction direction_ = Direction::VERTICAL;
+  Direction direction_ = Direction::vertical;
   bool bounce_ = true;
   bool inertia_ = true;
   uint8_t scrollBarOpacity_ = 102;

@@ -10,15 +10,6 @@ std::string& defaultFont() {
   return font;
 }
 
-TextAlignment toLabelAlignment(Text::Alignment alignment) {
-  switch (alignment) {
-    case Text::Alignment::LEFT: return TextAlignment::Left;
-    case Text::Alignment::RIGHT: return TextAlignment::Right;
-    case Text::Alignment::CENTER: break;
-  }
-  return TextAlignment::Center;
-}
-
 }  // namespace
 
 void Text::setDefaultFontFile(const std::string& file) { defaultFont() = file; }
@@ -50,7 +41,7 @@ void Text::rebuild() {
     label_ = nullptr;
   }
   label_ = Label::createWithTTF(text_, font_.empty() ? defaultFont() : font_, fontSize_, area_,
-                                toLabelAlignment(alignment_), VerticalAlignment::Center);
+                                alignment_, VerticalAlignment::center);
   if (!label_) return;
   label_->setAnchorPoint({0.5f, 0.5f});
   label_->setTextColor({textColor_.r, textColor_.g, textColor_.b, 255});
@@ -89,9 +80,9 @@ void Text::setTextColor(const Color3B& color) {
   if (label_) label_->setTextColor({color.r, color.g, color.b, 255});
 }
 
-void Text::setTextHorizontalAlignment(Alignment alignment) {
+void Text::setTextHorizontalAlignment(TextAlignment alignment) {
   alignment_ = alignment;
-  if (label_) label_->setAlignment(toLabelAlignment(alignment));
+  if (label_) label_->setAlignment(alignment);
 }
 
 void Text::setTextAreaSize(const Size& size) {

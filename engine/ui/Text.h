@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "engine/render/TextLayout.h"  // TextAlignment
 #include "engine/ui/Widget.h"
 
 namespace whisk {
@@ -17,7 +18,6 @@ namespace whisk::ui {
 
 class Text : public Widget {
  public:
-  enum class Alignment { LEFT, CENTER, RIGHT };
 
   static Text* create();
   static Text* create(const std::string& text, const std::string& font, float fontSize);
@@ -34,8 +34,8 @@ class Text : public Widget {
   float getFontSize() const { return fontSize_; }
   void setTextColor(const Color3B& color);
   const Color3B& getTextColor() const { return textColor_; }
-  void setTextHorizontalAlignment(Alignment alignment);
-  Alignment getTextHorizontalAlignment() const { return alignment_; }
+  void setTextHorizontalAlignment(TextAlignment alignment);
+  TextAlignment getTextHorizontalAlignment() const { return alignment_; }
   // A box the text wraps and aligns in; the widget keeps that size.
   void setTextAreaSize(const Size& size);
   Label* getRenderer() const { return label_; }
@@ -48,7 +48,7 @@ class Text : public Widget {
   std::string font_;
   float fontSize_ = 24;
   Color3B textColor_ = Color3B::WHITE;
-  Alignment alignment_ = Alignment::CENTER;
+  TextAlignment alignment_ = TextAlignment::center;
   Size area_;  // zero: follow the text
   Label* label_ = nullptr;  // a child; null while no font could be loaded
   bool ready_ = false;      // init done: setters before that only record

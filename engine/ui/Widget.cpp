@@ -77,8 +77,8 @@ bool Widget::onTouchBegan(Touch* touch, Event*) {
   claimed_ = touching_ = true;
   touchBeganPosition_ = touchMovePosition_ = touch->getLocation();
   setHighlighted(true);
-  passToParentWidgets(TouchStage::began, touch);
-  notify(TouchEventType::BEGAN);
+  passToParentWidgets(TouchPhase::began, touch);
+  notify(TouchPhase::began);
   return true;
 }
 
@@ -89,8 +89,8 @@ void Widget::onTouchMoved(Touch* touch, Event*) {
   RefPtr<Widget> keepAlive(this);
   touchMovePosition_ = touch->getLocation();
   if (touching_) setHighlighted(hitTest(touchMovePosition_));
-  passToParentWidgets(TouchStage::moved, touch);
-  if (touching_) notify(TouchEventType::MOVED);
+  passToParentWidgets(TouchPhase::moved, touch);
+  if (touching_) notify(TouchPhase::moved);
 }
 
 void Widget::onTouchEnded(Touch* touch, Event*) {
@@ -98,7 +98,7 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
   RefPtr<Widget> keepAlive(this);
   claimed_ = false;
   touchMovePosition_ = touch->getLocation();
-  passToParentWidgets(TouchStage::ended, touch);
+  passToParentWidgets(TouchPhase::ended, touch);
   if (!touching_) return;
   touching_ = false;
   // Where the finger lifts decides, even when no move was reported on the way out.
@@ -106,9 +106,9 @@ void Widget::onTouchEnded(Touch* touch, Event*) {
   setHighlighted(false);
   if (inside) {
     onReleased();
-    notify(TouchEventType::ENDED);
+    notify(TouchPhase::ended);
   } else {
-    notify(TouchEventType::CANCELED);
+    notify(TouchPhase::cancelled);
   }
 }
 
@@ -116,7 +116,7 @@ void Widget::onTouchCancelled(Touch* touch, Event*) {
   if (!claimed_) return;
   RefPtr<Widget> keepAlive(this);
   claimed_ = false;
-  passToParentWidgets(TouchStage::canceled, touch);
+  passToParentWidgets(TouchPhase::cancelled, touch);
   cancelTouch();
 }
 
@@ -124,7 +124,7 @@ void Widget::cancelTouch() {
   if (!touching_) return;
   touching_ = false;
   setHighlighted(false);
-  notify(TouchEventType::CANCELED);
+  notify(TouchPhase::cancelled);
 }
 
 void Widget::setHighlighted(bool highlighted) {
@@ -133,7 +133,7 @@ void Widget::setHighlighted(bool highlighted) {
   onPressStateChanged();
 }
 
-void Widget::notify(TouchEventType type) {
+void Widget::notify(TouchPhase type) {
   if (touchCallback_) {
     // Copied: the handler may replace itself, or remove this widget.
     TouchEventCallback callback = touchCallback_;
@@ -141,7 +141,7 @@ void Widget::notify(TouchEventType type) {
   }
 }
 
-void Widget::passToParentWidgets(TouchStage stage, Touch* touch) {
+void Widget::passToParentWidgets(TouchPhase stage, Touch* touch) {
   for (Node* n = getParent(); n; n = n->getParent()) {
     if (auto* widget = dynamic_cast<Widget*>(n)) widget->interceptTouchEvent(stage, this, touch);
   }

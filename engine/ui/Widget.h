@@ -5,8 +5,8 @@
 // enabled; it swallows what it claims. A touch is claimed when it begins inside the widget (and
 // inside every clipping panel above it) while the widget and all its ancestors are visible and the
 // widget is enabled. The widget is highlighted while the finger is inside; releasing inside reports
-// ENDED, releasing outside (or a cancelled touch) reports CANCELED. A widget inside a scroll view hands
-// its touches on to the scroll view, which takes the touch over (the widget sees CANCELED) once the
+// ended, releasing outside (or a cancelled touch) reports cancelled. A widget inside a scroll view hands
+// its touches on to the scroll view, which takes the touch over (the widget sees cancelled) once the
 // finger has dragged far enough to scroll.
 // Depends on: Node, EventDispatcher. Does not: draw (subclasses add the nodes that draw).
 #pragma once
@@ -21,10 +21,8 @@ namespace whisk::ui {
 
 class Widget : public Node {
  public:
-  enum class TouchEventType { BEGAN, MOVED, ENDED, CANCELED };
-  using TouchEventCallback = std::function<void(Ref* sender, TouchEventType type)>;
-  // What a scroll view hears of the touches of the widgets inside it.
-  enum class TouchStage { began, moved, ended, canceled };
+  // A widget reports its touches, and hands them on to a scroll view above it, by their phase.
+  using TouchEventCallback = std::function<void(Ref* sender, TouchPhase phase)>;
 
   static Widget* create();
   Widget();
@@ -60,12 +58,12 @@ class Widget : public Node {
   virtual void onPressStateChanged() {}
   virtual void onReleased() {}
   // Scroll views override this to follow the touches of the widgets inside them.
-  virtual void interceptTouchEvent(TouchStage /*stage*/, Widget* /*sender*/, Touch* /*touch*/) {}
+  virtual void interceptTouchEvent(TouchPhase /*stage*/, Widget* /*sender*/, Touch* /*touch*/) {}
   void setHighlighted(bool highlighted);
-  void notify(TouchEventType type);
+  void notify(TouchPhase phase);
 
  private:
-  void passToParentWidgets(TouchStage stage, Touch* touch);
+  void passToParentWidgets(TouchPhase stage, Touch* touch);
 
   RefPtr<EventListenerTouchOneByOne> listener_;
   TouchEventCallback touchCallback_;

@@ -25,7 +25,7 @@ void CMVisibleRect::setupVisibleRect(float width, float height) {
   designOffset = Vec2(realDesignSize.width - width, realDesignSize.height - height) * 0.5f;
   // The design resolution has the frame's shape, so no-border cuts nothing.
   Director::getInstance()->setDesignResolutionSize(realDesignSize.width, realDesignSize.height,
-                                                   whisk::ResolutionPolicy::NO_BORDER);
+                                                   whisk::ResolutionPolicy::noBorder);
 }
 
 Size CMVisibleRect::getFrameSize() { return Director::getInstance()->getFrameSize(); }

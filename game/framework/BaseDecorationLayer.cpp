@@ -55,7 +55,7 @@ bool BaseDecorationLayer::addShelfStrip(const std::string& shelf) {
   strip->setMarginLeft(kStripMargin);
   // The icons stand taller than the view; the strip spans the screen, so nothing needs trimming.
   strip->setClippingEnabled(false);
-  strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+  strip->setDirection(ui::ScrollView::Direction::horizontal);
   strip->setPosition({width * 0.5f, kStripY});
   iconBg->addChild(strip);
   setItemStrip(strip);
@@ -72,7 +72,7 @@ KDS::MyScollView* BaseDecorationLayer::addStrip(Node* shelf, const Size& view, f
   strip->setSpace(space);
   strip->setMarginLeft(margin);
   strip->setClippingEnabled(false);
-  strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+  strip->setDirection(ui::ScrollView::Direction::horizontal);
   strip->setPosition(CocosHelper::centreOf(shelf));
   strip->setScale(scale);
   shelf->addChild(strip);
@@ -101,7 +101,7 @@ void BaseDecorationLayer::bringTin(Node* tin) {
 void BaseDecorationLayer::addSparkles(const Vec2& worldPoint) {
   if (ParticleSystem* sparkles = ParticleSystem::create(kSparkles)) {
     // One minus source alpha for both: soft coloured glints rather than a bright flash.
-    sparkles->setBlendFunc({BlendFactor::OneMinusSourceAlpha, BlendFactor::OneMinusSourceAlpha});
+    sparkles->setBlendFunc({BlendFactor::oneMinusSourceAlpha, BlendFactor::oneMinusSourceAlpha});
     sparkles->setAutoRemoveOnFinish(true);
     sparkles->setPosition(convertToNodeSpace(worldPoint));
     addChild(sparkles, kSparklesZOrder);
@@ -129,7 +129,7 @@ void BaseDecorationLayer::onEnterTransitionDidFinish() {
 // --- the strip -------------------------------------------------------------------------------------
 
 Vec2 BaseDecorationLayer::slideIn() const {
-  if (itemStrip_ && itemStrip_->getDirection() == ui::ScrollView::Direction::VERTICAL) return {0, -kSlideDistance};
+  if (itemStrip_ && itemStrip_->getDirection() == ui::ScrollView::Direction::vertical) return {0, -kSlideDistance};
   return {kSlideDistance, 0};
 }
 

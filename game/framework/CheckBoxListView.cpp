@@ -35,13 +35,13 @@ void CheckBoxListView::setContainer(Node* node) {
     auto* box = dynamic_cast<ui::CheckBox*>(child);
     if (!box) return;
     box->addEventListener([this, box](Ref*, ui::CheckBox::EventType type) {
-      boxTapped(box, type == ui::CheckBox::EventType::SELECTED);
+      boxTapped(box, type == ui::CheckBox::EventType::selected);
     });
   });
   auto* view = dynamic_cast<ui::ScrollView*>(node);
   const auto& children = holderOf(node)->getChildren();
   if (step_ != -1 || !view || children.size() < 2) return;
-  step_ = view->getDirection() == ui::ScrollView::Direction::HORIZONTAL
+  step_ = view->getDirection() == ui::ScrollView::Direction::horizontal
               ? children[1]->getPositionX() - children[0]->getPositionX()
               : children[0]->getPositionY() - children[1]->getPositionY();
 }
@@ -98,7 +98,7 @@ void CheckBoxListView::scrollBy(float steps) {
   const Size viewSize = view->getContentSize();
   const Size inner = view->getInnerContainerSize();
   const Vec2 now = view->getInnerContainerPosition();
-  if (view->getDirection() == ui::ScrollView::Direction::HORIZONTAL) {
+  if (view->getDirection() == ui::ScrollView::Direction::horizontal) {
     // Forward shows the boxes further right: the container moves left, from 0 to view - inner.
     const float lowest = std::min(0.0f, viewSize.width - inner.width);
     if (lowest >= 0) return;

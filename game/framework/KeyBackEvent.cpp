@@ -35,7 +35,7 @@ void KeyBackEvent::ensureKeyboardListener() {
     keyboardListener_ = EventListenerKeyboard::create();
     keyboardListener_->retain();
     keyboardListener_->onKeyReleased = [](EventKeyboard::KeyCode key, Event*) {
-      if (key != EventKeyboard::KeyCode::KEY_BACK) return;
+      if (key != EventKeyboard::KeyCode::back) return;
       onBackFalag = false;
       dispatcher()->dispatchCustomEvent(kBackEvent);
     };

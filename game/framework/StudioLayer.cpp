@@ -160,7 +160,7 @@ void StudioLayer::changeNode(const std::string& name, const std::string& path) {
 void StudioLayer::registLisnter(Node* node) {
   CocosHelper::visitAllNode(node, [this](Node* n) {
     if (auto* widget = dynamic_cast<ui::Widget*>(n)) {
-      widget->addTouchEventListener([this](Ref* sender, ui::Widget::TouchEventType type) { touchBtn(sender, type); });
+      widget->addTouchEventListener([this](Ref* sender, TouchPhase type) { touchBtn(sender, type); });
     }
   });
 }
@@ -171,20 +171,20 @@ void StudioLayer::removeLesner(Node* node) {
   });
 }
 
-void StudioLayer::touchBtn(Ref* sender, ui::Widget::TouchEventType type) {
+void StudioLayer::touchBtn(Ref* sender, TouchPhase type) {
   if (isChange_) return;
   auto* widget = dynamic_cast<ui::Widget*>(sender);
   if (!widget) return;
   bool isButton = dynamic_cast<ui::Button*>(widget) != nullptr;
   bool isCheckBox = dynamic_cast<ui::CheckBox*>(widget) != nullptr;
-  if (type == ui::Widget::TouchEventType::BEGAN && (isButton || isCheckBox)) {
+  if (type == TouchPhase::began && (isButton || isCheckBox)) {
     widget->stopActionByTag(kPressActionTag);
     std::vector<FiniteTimeAction*> steps;
     for (const SquashStep& s : kSquash) steps.push_back(ScaleTo::create(s.duration, s.scaleX, s.scaleY));
     Action* squash = Sequence::create(steps);
     squash->setTag(kPressActionTag);
     widget->runAction(squash);
-  } else if (type == ui::Widget::TouchEventType::ENDED) {
+  } else if (type == TouchPhase::ended) {
     RefPtr<StudioLayer> keep(this);  // a handler may remove the layer
     RefPtr<ui::Widget> keepWidget(widget);
     clickBtn(widget);

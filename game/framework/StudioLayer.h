@@ -54,7 +54,7 @@ class StudioLayer : public whisk::Layer {
   // Gives every widget of the subtree a touch handler that calls touchBtn; removeLesner takes them away.
   void registLisnter(whisk::Node* node);
   void removeLesner(whisk::Node* node);
-  virtual void touchBtn(whisk::Ref* sender, whisk::ui::Widget::TouchEventType type);
+  virtual void touchBtn(whisk::Ref* sender, whisk::TouchPhase type);
   virtual void clickBtn(whisk::ui::Widget* /*widget*/) {}
 
   // Called after every released button; the step base installs its dispatcher here.

@@ -102,7 +102,7 @@ void LQ_Model::showDefaut() { getAnimation()->play(LQ_Model_action::default_ac);
 void LQ_Model::playEndDefault(const std::string& name) {
   getAnimation()->setMovementEventCallFunc(
       [this](Armature*, studio::ArmatureAnimation::MovementEventType type, const std::string&) {
-        if (type == studio::ArmatureAnimation::MovementEventType::COMPLETE) showDefaut();
+        if (type == studio::ArmatureAnimation::MovementEventType::complete) showDefaut();
       });
   getAnimation()->play(name, -1, 0);
 }

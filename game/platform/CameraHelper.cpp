@@ -24,7 +24,7 @@ Texture2D* loadPictureTexture(const std::string& path, const char* source) {
     return nullptr;
   }
   if (image.getWidth() > kMaxPhotoSide || image.getHeight() > kMaxPhotoSide) image = image.scaledDown(kMaxPhotoSide);
-  Texture2D* texture = Texture2D::create(image.getData(), image.getWidth(), image.getHeight(), PixelAlpha::Premultiply);
+  Texture2D* texture = Texture2D::create(image.getData(), image.getWidth(), image.getHeight(), PixelAlpha::premultiply);
   if (!texture) return nullptr;
   // Auto-released, and held by an auto-released sprite: alive until the end of the frame; the receiver
   // retains what it keeps.

@@ -93,7 +93,7 @@ bool ChooseCup::init() {
     strip->setSpace(kStripSpace);
     strip->setMarginLeft(kStripMargin);
     strip->setClippingEnabled(false);
-    strip->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    strip->setDirection(ui::ScrollView::Direction::horizontal);
     strip->setPosition(CocosHelper::centreOf(iconBg));
     iconBg->addChild(strip);
     setItemStrip(strip);

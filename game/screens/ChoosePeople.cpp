@@ -311,7 +311,7 @@ void ChoosePeople::flyHat() {
 void ChoosePeople::addSparkles(const Vec2& point) {
   ParticleSystem* sparkles = ParticleSystem::create(kSparkles);
   if (!sparkles) return;  // the particle loader has logged why
-  sparkles->setBlendFunc({BlendFactor::OneMinusSourceAlpha, BlendFactor::OneMinusSourceAlpha});
+  sparkles->setBlendFunc({BlendFactor::oneMinusSourceAlpha, BlendFactor::oneMinusSourceAlpha});
   sparkles->setAutoRemoveOnFinish(true);
   sparkles->setPosition(point);
   addChild(sparkles, kSparklesZOrder);

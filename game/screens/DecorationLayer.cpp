@@ -392,7 +392,7 @@ void DecorationLayer::flyPiece(KDS::EventSprite* item, const std::string& pictur
 
 void DecorationLayer::addParicle(const Vec2& point) {
   if (ParticleSystem* particles = ParticleSystem::create(kParticle)) {
-    particles->setBlendFunc({BlendFactor::OneMinusSourceAlpha, BlendFactor::OneMinusSourceAlpha});
+    particles->setBlendFunc({BlendFactor::oneMinusSourceAlpha, BlendFactor::oneMinusSourceAlpha});
     particles->setPosition(point);
     particles->setAutoRemoveOnFinish(true);
     addChild(particles, kParticleZOrder);

@@ -104,7 +104,7 @@ void SelectPage::walkChefIn(studio::Armature* chef) {
                                          [this](studio::Armature* armature,
                                                 studio::ArmatureAnimation::MovementEventType type,
                                                 const std::string& movement) {
-                                           if (type != studio::ArmatureAnimation::MovementEventType::COMPLETE ||
+                                           if (type != studio::ArmatureAnimation::MovementEventType::complete ||
                                                movement != kGreeting) {
                                              return;
                                            }

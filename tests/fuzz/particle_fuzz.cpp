@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   whisk::fuzz::quietLogging();
   std::string problem;
   whisk::Value value = whisk::PlistReader::parse(whisk::fuzz::asText(data, size), &problem);
-  if (value.getType() == whisk::Value::Type::Map) {
+  if (value.getType() == whisk::Value::Type::map) {
     (void)whisk::ParticleSystem::settingsFromDictionary(value.asValueMap(), "fuzz.plist");
   }
   return 0;

@@ -68,7 +68,7 @@ class DesktopInputTest : public ::testing::Test {
     ASSERT_TRUE(window.open(config)) << SDL_GetError();
     Director* director = Director::getInstance();
     director->setFrameSize(window.drawableSize());
-    director->setDesignResolutionSize(640, 960, ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
   }
 
   void listen() {
@@ -229,8 +229,8 @@ TEST_F(DesktopInputTest, EscapeBackspaceAndTheAndroidBackKeyAreBackAndRepeatsAre
     input.handle(key(SDL_KEYDOWN, code, /*repeat=*/true));
     input.handle(key(SDL_KEYUP, code));
     ASSERT_EQ(keys.size(), 2u) << SDL_GetKeyName(code);
-    EXPECT_EQ(keys[0], std::make_pair(Code::KEY_BACK, true));
-    EXPECT_EQ(keys[1], std::make_pair(Code::KEY_BACK, false));
+    EXPECT_EQ(keys[0], std::make_pair(Code::back, true));
+    EXPECT_EQ(keys[1], std::make_pair(Code::back, false));
   }
 }
 

@@ -77,7 +77,7 @@ bool drawOne(Renderer* renderer, const Request& request, const Ground& ground, f
   system->visit(renderer, AffineTransform::identity());
   PixelImage pixels = renderer->readPixels();
   renderer->popRenderTarget();
-  Image picture(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::Premultiplied);
+  Image picture(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::premultiplied);
   std::string name =
       formatString("%s-%s-%.2fs.png", std::filesystem::path(request.file).stem().c_str(), ground.name, seconds);
   return picture.saveToPNG((out / name).string(), false);

@@ -60,10 +60,10 @@ void SceneValidator::collectFrames() {
     else if (endsWith(relative, ".plist")) {
       std::string why;
       Value sheet = PlistReader::parse(readText(it->path()), &why);
-      if (sheet.getType() != Value::Type::Map) continue;
+      if (sheet.getType() != Value::Type::map) continue;
       auto frames = sheet.asValueMap().find("frames");
       // Property lists without frames are particle files, not sheets.
-      if (frames == sheet.asValueMap().end() || frames->second.getType() != Value::Type::Map) continue;
+      if (frames == sheet.asValueMap().end() || frames->second.getType() != Value::Type::map) continue;
       for (const auto& [name, frame] : frames->second.asValueMap()) frames_.insert(name);
     }
   }

@@ -30,7 +30,7 @@ void CameraPreview::setFrame(int width, int height, const uint8_t* rgba) {
     texture_->updateRegion(0, 0, width, height, rgba);  // opaque: straight and premultiplied agree
     return;
   }
-  Texture2D* texture = Texture2D::create(rgba, width, height, PixelAlpha::Premultiply);
+  Texture2D* texture = Texture2D::create(rgba, width, height, PixelAlpha::premultiply);
   if (!texture) return;
   texture_.reset(texture);
   sprite_.reset(Sprite::createWithTexture(texture));

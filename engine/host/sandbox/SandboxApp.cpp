@@ -19,7 +19,7 @@ bool SandboxApp::applicationDidFinishLaunching() {
   // The game's layout rule: a 640 × 960 area, widened or heightened to the frame's aspect.
   Size frame = director->getFrameSize();
   float s = std::min(frame.width / 640.0f, frame.height / 960.0f);
-  director->setDesignResolutionSize(frame.width / s, frame.height / s, ResolutionPolicy::NO_BORDER);
+  director->setDesignResolutionSize(frame.width / s, frame.height / s, ResolutionPolicy::noBorder);
   director->setAnimationInterval(1.0f / 60.0f);
   director->runWithScene(sceneWith(HomeScreen::create()));
   return true;

@@ -100,7 +100,7 @@ bool HomeScreen::init() {
 
   auto* keys = EventListenerKeyboard::create();
   keys->onKeyReleased = [](EventKeyboard::KeyCode code, Event*) {
-    if (code == EventKeyboard::KeyCode::KEY_BACK) log("sandbox: back");
+    if (code == EventKeyboard::KeyCode::back) log("sandbox: back");
   };
   getEventDispatcher()->addEventListenerWithSceneGraphPriority(keys, this);
 

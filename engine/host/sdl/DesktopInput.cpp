@@ -15,16 +15,16 @@ EventKeyboard::KeyCode engineKey(SDL_Keycode key) {
   switch (key) {
     case SDLK_ESCAPE:
     case SDLK_BACKSPACE:
-    case SDLK_AC_BACK: return EventKeyboard::KeyCode::KEY_BACK;
-    case SDLK_RETURN: return EventKeyboard::KeyCode::KEY_ENTER;
-    case SDLK_SPACE: return EventKeyboard::KeyCode::KEY_SPACE;
-    case SDLK_TAB: return EventKeyboard::KeyCode::KEY_TAB;
-    case SDLK_LEFT: return EventKeyboard::KeyCode::KEY_LEFT_ARROW;
-    case SDLK_RIGHT: return EventKeyboard::KeyCode::KEY_RIGHT_ARROW;
-    case SDLK_UP: return EventKeyboard::KeyCode::KEY_UP_ARROW;
-    case SDLK_DOWN: return EventKeyboard::KeyCode::KEY_DOWN_ARROW;
-    case SDLK_F11: return EventKeyboard::KeyCode::KEY_F11;
-    default: return EventKeyboard::KeyCode::KEY_OTHER;
+    case SDLK_AC_BACK: return EventKeyboard::KeyCode::back;
+    case SDLK_RETURN: return EventKeyboard::KeyCode::enter;
+    case SDLK_SPACE: return EventKeyboard::KeyCode::space;
+    case SDLK_TAB: return EventKeyboard::KeyCode::tab;
+    case SDLK_LEFT: return EventKeyboard::KeyCode::leftArrow;
+    case SDLK_RIGHT: return EventKeyboard::KeyCode::rightArrow;
+    case SDLK_UP: return EventKeyboard::KeyCode::upArrow;
+    case SDLK_DOWN: return EventKeyboard::KeyCode::downArrow;
+    case SDLK_F11: return EventKeyboard::KeyCode::f11;
+    default: return EventKeyboard::KeyCode::other;
   }
 }
 

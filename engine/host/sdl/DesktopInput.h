@@ -3,7 +3,7 @@
 // - Ctrl + mouse press makes a two-finger gesture: fingers at the press point ± 50 points; moving the
 //   mouse moves the right finger and mirrors the left one around the press point (spread = pinch out,
 //   circle = turn);
-// - Escape, Backspace and the Android back key are KEY_BACK; F11 toggles full screen;
+// - Escape, Backspace and the Android back key are KeyCode::back; F11 toggles full screen;
 // - a real accelerometer (SDL sensors) tilts the device; without one each arrow-key press tilts it a
 //   quarter g further that way (up to 1 g) and Home levels it;
 // - minimising or losing focus sends the app to the background; restoring or regaining focus brings it back.

@@ -44,7 +44,7 @@ class HeadlessHost final : public ScriptHost {
     run_.sceneRenderer->drawScene(Director::getInstance()->getRunningScene());
     PixelImage frame = run_.sceneRenderer->screenshot();
     if (frame.width == 0) return false;
-    Image image(frame.width, frame.height, std::move(frame.pixels), Image::Alpha::Premultiplied);
+    Image image(frame.width, frame.height, std::move(frame.pixels), Image::Alpha::premultiplied);
     return image.saveToPNG(path, false);
   }
 

@@ -37,7 +37,7 @@ bool EventSprite::initWithNoCache(const std::string& path) {
   whisk::Image image;
   if (!image.loadFromFile(path)) return false;  // the image has logged why
   whisk::PixelAlpha alpha =
-      image.hasPremultipliedAlpha() ? whisk::PixelAlpha::Premultiplied : whisk::PixelAlpha::Premultiply;
+      image.hasPremultipliedAlpha() ? whisk::PixelAlpha::premultiplied : whisk::PixelAlpha::premultiply;
   whisk::RefPtr<whisk::Texture2D> texture(
       whisk::Texture2D::create(image.getData(), image.getWidth(), image.getHeight(), alpha));
   if (!texture) return false;

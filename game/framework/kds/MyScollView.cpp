@@ -85,7 +85,7 @@ void MyScollView::setAdapter(MyBaseAdapter* adapter) {
     largestWidth = std::max(largestWidth, item->getContentSize().width);
     largestHeight = std::max(largestHeight, item->getContentSize().height);
   }
-  if (getDirection() == Direction::VERTICAL) {
+  if (getDirection() == Direction::vertical) {
     layOutVertical(largestWidth, largestHeight);
   } else {
     layOutHorizontal(largestWidth, largestHeight);
@@ -228,7 +228,7 @@ void MyScollView::onTouchMoved(Touch* touch, Event* event) {
   Vec2 d = touch->getLocation() - touch->getStartLocation();
   float distance = d.length();
   float angle = std::fabs(std::atan2(d.y, d.x)) * 180.0f / 3.14159265f;
-  bool horizontal = getDirection() != Direction::VERTICAL;
+  bool horizontal = getDirection() != Direction::vertical;
   if (std::fabs(horizontal ? d.x : d.y) > kClickSlop) moved_ = true;
   if (distance > kDecideDistance && touchedItem_) {
     bool across = horizontal ? (angle > 30 && angle < 150) : (angle < 60 || angle > 150);

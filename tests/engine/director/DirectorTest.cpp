@@ -46,7 +46,7 @@ TEST_F(DirectorTest, TheNoBorderPolicyFitsTheDesignAreaToAnyFrame) {
   auto* director = Director::getInstance();
   for (const Case& c : cases) {
     director->setFrameSize(c.frame);
-    director->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::noBorder);
     Size visible = director->getVisibleSize();
     EXPECT_NEAR(visible.width, c.expectedVisible.width, 0.01) << c.frame.width << "x" << c.frame.height;
     EXPECT_NEAR(visible.height, c.expectedVisible.height, 0.01) << c.frame.width << "x" << c.frame.height;
@@ -58,7 +58,7 @@ TEST_F(DirectorTest, TheNoBorderPolicyFitsTheDesignAreaToAnyFrame) {
     EXPECT_NEAR(topLeft.y, origin.y + visible.height, 0.01);
   }
   director->setFrameSize({640, 960});
-  director->setDesignResolutionSize(640, 960, ResolutionPolicy::NO_BORDER);
+  director->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
 }
 
 TEST_F(DirectorTest, SceneChangesTakeEffectBetweenFramesWithTheirLifecycle) {

@@ -103,7 +103,7 @@ TEST_P(ClippingThresholdTest, TransparentStencilPixelsDoNotCountBelowOne) {
   std::vector<uint8_t> pixels = solidPixels(32, 32, kWhite);
   for (int y = 0; y < 32; ++y)
     for (int x = 0; x < 16; ++x) pixels[(size_t(y) * 32 + x) * 4 + 3] = 0;
-  RefPtr<Texture2D> picture = Texture2D::create(pixels.data(), 32, 32, PixelAlpha::Premultiply);
+  RefPtr<Texture2D> picture = Texture2D::create(pixels.data(), 32, 32, PixelAlpha::premultiply);
   Sprite* stencil = Sprite::createWithTexture(picture.get());
   stencil->setPosition(16, 16);
   ClippingNode* clip = ClippingNode::create(stencil);

@@ -216,9 +216,9 @@ TEST_P(ParticlePositionTypeTest, MovingTheEmitterMovesOnlyGroupedParticles) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Types, ParticlePositionTypeTest,
-                         ::testing::Values(PositionTypeCase{"free", ParticlePositionType::Free, false},
-                                           PositionTypeCase{"relative", ParticlePositionType::Relative, false},
-                                           PositionTypeCase{"grouped", ParticlePositionType::Grouped, true}),
+                         ::testing::Values(PositionTypeCase{"free", ParticlePositionType::free, false},
+                                           PositionTypeCase{"relative", ParticlePositionType::relative, false},
+                                           PositionTypeCase{"grouped", ParticlePositionType::grouped, true}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(ParticleSystemTest, RelativeParticlesFollowTheParent) {
@@ -232,7 +232,7 @@ TEST_F(ParticleSystemTest, RelativeParticlesFollowTheParent) {
   ParticleSystem* system = load(file);
   ASSERT_TRUE(system);
   system->setEmissionRate(100);
-  system->setPositionType(ParticlePositionType::Relative);
+  system->setPositionType(ParticlePositionType::relative);
   system->setPosition(8, 16);
   holder->addChild(system);
   runFrames(2);

@@ -232,7 +232,7 @@ TEST_F(EventDispatcherTest, KeysReadingsAndCustomEventsReachTheirListeners) {
   std::vector<std::string> heard;
   auto* keys = EventListenerKeyboard::create();
   keys->onKeyReleased = [&](EventKeyboard::KeyCode key, Event*) {
-    heard.push_back(key == EventKeyboard::KeyCode::KEY_BACK ? "back" : "other");
+    heard.push_back(key == EventKeyboard::KeyCode::back ? "back" : "other");
   };
   dispatcher()->addEventListenerWithFixedPriority(keys, 1);
   auto* tilt = EventListenerAcceleration::create([&](Acceleration* a, Event*) {
@@ -250,7 +250,7 @@ TEST_F(EventDispatcherTest, KeysReadingsAndCustomEventsReachTheirListeners) {
   dispatcher()->addEventListenerWithSceneGraphPriority(lowBack, node);
   dispatcher()->addEventListenerWithSceneGraphPriority(topBack, top);
 
-  EventKeyboard back(EventKeyboard::KeyCode::KEY_BACK, false);
+  EventKeyboard back(EventKeyboard::KeyCode::back, false);
   dispatcher()->dispatchEvent(&back);
   EventAcceleration reading({0.5, -0.2, -0.8, 0});
   dispatcher()->dispatchEvent(&reading);

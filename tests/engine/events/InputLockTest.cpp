@@ -41,7 +41,7 @@ class InputLockTest : public EngineTest {
     calls.clear();
     input().began(1, {10, 10});
     input().ended(1, {10, 10});
-    EventKeyboard back(EventKeyboard::KeyCode::KEY_BACK, false);
+    EventKeyboard back(EventKeyboard::KeyCode::back, false);
     dispatcher()->dispatchEvent(&back);
     return calls;
   }

@@ -52,7 +52,7 @@ TEST_F(RendererTest, OverlappingTranslucentQuadsBlendPremultiplied) {
 TEST_F(RendererTest, TexturesAreUprightAndStraightAlphaIsPremultipliedOnUpload) {
   // 1 × 2 picture: top texel straight half-transparent white, bottom texel opaque green.
   const uint8_t pixels[] = {255, 255, 255, 128, 0, 255, 0, 255};
-  RefPtr<Texture2D> texture = Texture2D::create(pixels, 1, 2, PixelAlpha::Premultiply);
+  RefPtr<Texture2D> texture = Texture2D::create(pixels, 1, 2, PixelAlpha::premultiply);
   ASSERT_TRUE(texture);
   EXPECT_TRUE(texture->hasPremultipliedAlpha());
   EXPECT_EQ(texture->contentSize(), Size(1, 2));

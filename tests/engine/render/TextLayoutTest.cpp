@@ -128,9 +128,9 @@ TEST_P(TextAlignmentTest, InkSitsWhereTheAlignmentSays) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, TextAlignmentTest,
-    ::testing::Values(AlignmentCase{"leftTop", TextAlignment::Left, VerticalAlignment::Top, 0, 1, 2},
-                      AlignmentCase{"centreCentre", TextAlignment::Center, VerticalAlignment::Center, 0.5f, 0.5f, 2},
-                      AlignmentCase{"rightBottom", TextAlignment::Right, VerticalAlignment::Bottom, 1, 0, 2}),
+    ::testing::Values(AlignmentCase{"leftTop", TextAlignment::left, VerticalAlignment::top, 0, 1, 2},
+                      AlignmentCase{"centreCentre", TextAlignment::center, VerticalAlignment::center, 0.5f, 0.5f, 2},
+                      AlignmentCase{"rightBottom", TextAlignment::right, VerticalAlignment::bottom, 1, 0, 2}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 TEST_F(TextLayoutTest, OutlineQuadsComeFirstAndSurroundTheirGlyphs) {
@@ -184,7 +184,7 @@ TEST_F(TextLayoutTest, RenderedTextPutsInkInsideItsBox) {
   ASSERT_TRUE(outlined);
   TextLayoutOptions options;
   options.boxWidth = 20;
-  options.alignment = TextAlignment::Center;
+  options.alignment = TextAlignment::center;
   TextLayout layout = layOutText(*outlined, "I", options);
   Vec2 origin(6, 1);
   ASSERT_LE(origin.y + layout.boxSize.height, kSize);

@@ -30,8 +30,8 @@ TEST_F(PlistTest, ReadsEveryElementThroughTheSearchPaths) {
   expected["textureImageData"] = "SGVsbG8=";
   expected["empty"] = "";
   EXPECT_EQ(root, Value(expected));
-  EXPECT_EQ(root.asValueMap().at("maxParticles").getType(), Value::Type::Integer);
-  EXPECT_EQ(root.asValueMap().at("gravityy").getType(), Value::Type::Real);
+  EXPECT_EQ(root.asValueMap().at("maxParticles").getType(), Value::Type::integer);
+  EXPECT_EQ(root.asValueMap().at("gravityy").getType(), Value::Type::real);
 }
 
 TEST_F(PlistTest, MalformedInputGivesNullAndOneLineNamingFileLineAndProblem) {
@@ -126,9 +126,9 @@ TEST(ValueConversion, ContainersOfTheWrongTypeReadAsEmpty) {
   Value number(5);
   EXPECT_TRUE(number.asValueMap().empty());
   EXPECT_TRUE(number.asValueVector().empty());
-  EXPECT_EQ(number.getType(), Value::Type::Integer) << "reading does not change the value";
+  EXPECT_EQ(number.getType(), Value::Type::integer) << "reading does not change the value";
   number.mutableValueVector().push_back("now a vector");
-  EXPECT_EQ(number.getType(), Value::Type::Vector);
+  EXPECT_EQ(number.getType(), Value::Type::vector);
   EXPECT_EQ(number.asValueVector().size(), 1u);
 }
 

@@ -49,7 +49,7 @@ TEST_F(LabelTest, TextWrapsInsideItsBoxAndDrawsInkThere) {
   EXPECT_EQ(line->getLineCount(), 1);
   EXPECT_GT(line->getContentSize().width, 60);
 
-  Label* boxed = Label::createWithTTF("cake cake cake", kFont, 12, Size(40, 0), TextAlignment::Center);
+  Label* boxed = Label::createWithTTF("cake cake cake", kFont, 12, Size(40, 0), TextAlignment::center);
   ASSERT_TRUE(boxed);
   EXPECT_EQ(boxed->getLineCount(), 3);
   EXPECT_FLOAT_EQ(boxed->getContentSize().width, 40);

@@ -18,12 +18,12 @@ class SceneRendererTest : public SceneDrawingTest {
   void SetUp() override {
     SceneDrawingTest::SetUp();
     director->setFrameSize(Size(64, 64));
-    director->setDesignResolutionSize(32, 32, ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(32, 32, ResolutionPolicy::noBorder);
   }
   void TearDown() override {
     director->setClearColor({0, 0, 0, 0});
     director->setFrameSize(Size(640, 960));
-    director->setDesignResolutionSize(640, 960, ResolutionPolicy::NO_BORDER);
+    director->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
     SceneDrawingTest::TearDown();
   }
 

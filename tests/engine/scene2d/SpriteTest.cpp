@@ -307,7 +307,7 @@ void main() { vec4 c = texture2D(u_texture, v_texCoord); gl_FragColor = vec4(0.0
 
   // A texture kept with straight alpha is blended as such unless the sprite was told otherwise.
   std::vector<uint8_t> pixels = whisk::testing::solidPixels(2, 2, {255, 255, 255, 128});
-  RefPtr<Texture2D> straight = Texture2D::create(pixels.data(), 2, 2, PixelAlpha::Straight);
+  RefPtr<Texture2D> straight = Texture2D::create(pixels.data(), 2, 2, PixelAlpha::straight);
   EXPECT_EQ(Sprite::createWithTexture(straight)->getBlendFunc(), BlendFunc::straightAlpha());
   sprite->setTexture(straight);
   EXPECT_EQ(sprite->getBlendFunc(), BlendFunc::additive());

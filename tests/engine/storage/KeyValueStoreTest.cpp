@@ -43,10 +43,10 @@ TEST_F(KeyValueStoreTest, EverySetIsOnDiskAtOnceWithItsType) {
     EXPECT_EQ(reader.getStringForKey("name"), "Mia & Leo");
   }
   ValueMap onDisk = PlistReader::read(storePath()).asValueMap();
-  EXPECT_EQ(onDisk.at("game_sound").getType(), Value::Type::Real);
-  EXPECT_EQ(onDisk.at("fingerPrompt").getType(), Value::Type::Bool);
-  EXPECT_EQ(onDisk.at("launches").getType(), Value::Type::Integer);
-  EXPECT_EQ(onDisk.at("name").getType(), Value::Type::String);
+  EXPECT_EQ(onDisk.at("game_sound").getType(), Value::Type::real);
+  EXPECT_EQ(onDisk.at("fingerPrompt").getType(), Value::Type::boolean);
+  EXPECT_EQ(onDisk.at("launches").getType(), Value::Type::integer);
+  EXPECT_EQ(onDisk.at("name").getType(), Value::Type::string);
 
   KeyValueStore store(storePath());
   ASSERT_TRUE(store.deleteValueForKey("launches"));

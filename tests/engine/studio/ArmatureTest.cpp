@@ -50,19 +50,19 @@ TEST_F(ArmatureTest, BonesFollowTheirParentsAndTheMovement) {
 TEST_F(ArmatureTest, MovementEventsOnceAndLooping) {
   kid->getAnimation()->play("3");
   runFrames(130);  // 20 frames at 10 per second take 2 s
-  EXPECT_EQ(events, (std::vector<std::pair<Event, std::string>>{{Event::START, "3"}, {Event::COMPLETE, "3"}}));
+  EXPECT_EQ(events, (std::vector<std::pair<Event, std::string>>{{Event::start, "3"}, {Event::complete, "3"}}));
   EXPECT_FALSE(kid->getAnimation()->isPlaying());
   events.clear();
   kid->getAnimation()->play("2");
   runFrames(125);  // 10 frames a round: two rounds
   EXPECT_EQ(events, (std::vector<std::pair<Event, std::string>>{
-                        {Event::START, "2"}, {Event::LOOP_COMPLETE, "2"}, {Event::LOOP_COMPLETE, "2"}}));
+                        {Event::start, "2"}, {Event::loopComplete, "2"}, {Event::loopComplete, "2"}}));
 }
 
 TEST_F(ArmatureTest, ACompleteHandlerMayPlayTheIdleMovement) {
   kid->getAnimation()->setMovementEventCallFunc([this](Armature* a, Event type, const std::string& name) {
     events.emplace_back(type, name);
-    if (type == Event::COMPLETE) a->getAnimation()->play("2");
+    if (type == Event::complete) a->getAnimation()->play("2");
   });
   kid->getAnimation()->play("3", -1, 0);
   runFrames(130);

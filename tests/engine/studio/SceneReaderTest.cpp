@@ -101,7 +101,7 @@ TEST_F(SceneReaderTest, BuildsEveryKindWithItsProperties) {
 
   auto* list = dynamic_cast<ui::ScrollView*>(root->seekByName("ScrollView"));
   ASSERT_TRUE(list);
-  EXPECT_EQ(list->getDirection(), ui::ScrollView::Direction::HORIZONTAL);
+  EXPECT_EQ(list->getDirection(), ui::ScrollView::Direction::horizontal);
   EXPECT_EQ(list->getInnerContainerSize(), Size(1280, 200));
   EXPECT_EQ(root->seekByName("item1")->getParent(), list->getInnerContainer());
 

@@ -11,7 +11,7 @@ namespace whisk::test {
 namespace {
 
 using ui::Widget;
-using Type = Widget::TouchEventType;
+using Type = TouchPhase;
 
 class WidgetTest : public StudioTest {
  protected:
@@ -40,7 +40,7 @@ TEST_F(WidgetTest, ReleasedInsideEndsReleasedOutsideCancels) {
   EXPECT_EQ(b->getShownRenderer(), b->getRendererClicked());
   move({210, 205});
   release({210, 205});
-  EXPECT_EQ(seen, (std::vector<Type>{Type::BEGAN, Type::MOVED, Type::ENDED}));
+  EXPECT_EQ(seen, (std::vector<Type>{Type::began, Type::moved, Type::ended}));
   EXPECT_EQ(b->getShownRenderer(), b->getRendererNormal());
 
   seen.clear();
@@ -48,7 +48,7 @@ TEST_F(WidgetTest, ReleasedInsideEndsReleasedOutsideCancels) {
   move({400, 400});
   EXPECT_EQ(b->getShownRenderer(), b->getRendererNormal());  // the finger left: no longer pressed
   release({400, 400});
-  EXPECT_EQ(seen, (std::vector<Type>{Type::BEGAN, Type::MOVED, Type::CANCELED}));
+  EXPECT_EQ(seen, (std::vector<Type>{Type::began, Type::moved, Type::cancelled}));
 }
 
 TEST_F(WidgetTest, TouchesOutsideDisabledOrHiddenWidgetsAreNotClaimed) {
@@ -87,8 +87,8 @@ TEST_F(WidgetTest, ACheckBoxTogglesOnReleaseInside) {
   press({100, 100});
   release({100, 100});
   EXPECT_FALSE(box->isSelected());
-  EXPECT_EQ(boxEvents, (std::vector<ui::CheckBox::EventType>{ui::CheckBox::EventType::SELECTED,
-                                                          ui::CheckBox::EventType::UNSELECTED}));
+  EXPECT_EQ(boxEvents, (std::vector<ui::CheckBox::EventType>{ui::CheckBox::EventType::selected,
+                                                          ui::CheckBox::EventType::unselected}));
 }
 
 class ScrollViewTest : public WidgetTest {
@@ -96,7 +96,7 @@ class ScrollViewTest : public WidgetTest {
   void SetUp() override {
     WidgetTest::SetUp();
     view = ui::ScrollView::create();
-    view->setDirection(ui::ScrollView::Direction::HORIZONTAL);
+    view->setDirection(ui::ScrollView::Direction::horizontal);
     view->setContentSize({400, 200});
     view->setInnerContainerSize({1200, 200});
     view->setPosition(0, 0);
@@ -116,9 +116,9 @@ TEST_F(ScrollViewTest, ADragOnAButtonScrollsAndCancelsTheButton) {
     runFrames(1);
   }
   release({40, 100});
-  EXPECT_EQ(seen.front(), Type::BEGAN);
-  EXPECT_EQ(seen.back(), Type::CANCELED);
-  EXPECT_EQ(std::count(seen.begin(), seen.end(), Type::ENDED), 0);
+  EXPECT_EQ(seen.front(), Type::began);
+  EXPECT_EQ(seen.back(), Type::cancelled);
+  EXPECT_EQ(std::count(seen.begin(), seen.end(), Type::ended), 0);
   // The first 8 units only decide that this is a drag; the rest moved the content.
   EXPECT_LT(view->getInnerContainerPosition().x, -40);
   EXPECT_FLOAT_EQ(view->getInnerContainerPosition().y, 0);
@@ -156,8 +156,8 @@ TEST_F(ScrollViewTest, PulledPastTheStartItBouncesBack) {
   release({300, 150});
   runFrames(60);
   EXPECT_FLOAT_EQ(view->getInnerContainerPosition().x, 0);
-  EXPECT_NE(std::find(scrollEvents.begin(), scrollEvents.end(), ui::ScrollView::EventType::BOUNCE_LEFT), scrollEvents.end());
-  EXPECT_NE(std::find(scrollEvents.begin(), scrollEvents.end(), ui::ScrollView::EventType::AUTOSCROLL_ENDED), scrollEvents.end());
+  EXPECT_NE(std::find(scrollEvents.begin(), scrollEvents.end(), ui::ScrollView::EventType::bounceLeft), scrollEvents.end());
+  EXPECT_NE(std::find(scrollEvents.begin(), scrollEvents.end(), ui::ScrollView::EventType::autoscrollEnded), scrollEvents.end());
 }
 
 TEST_F(ScrollViewTest, PercentJumpsAndTimedScrolls) {

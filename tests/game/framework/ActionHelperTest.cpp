@@ -18,7 +18,7 @@ class ActionHelperTest : public test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Director::getInstance()->setFrameSize({640, 960});
-    Director::getInstance()->setDesignResolutionSize(640, 960, ResolutionPolicy::NO_BORDER);
+    Director::getInstance()->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
     scene = Scene::create();
     Director::getInstance()->runWithScene(scene);
     runFrames(1);

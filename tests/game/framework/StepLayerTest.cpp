@@ -85,8 +85,8 @@ TEST_F(StepLayerTest, ButtonsDoNothingUntilTheScreenHasArrived) {
   StudioLayer* studio = screen->getStudioLayer();
   EXPECT_TRUE(studio->getIsChange());
   // Straight to the handler, as a touch that slipped through would arrive.
-  studio->touchBtn(node(screen, "btn_bell"), ui::Widget::TouchEventType::BEGAN);
-  studio->touchBtn(node(screen, "btn_bell"), ui::Widget::TouchEventType::ENDED);
+  studio->touchBtn(node(screen, "btn_bell"), TouchPhase::began);
+  studio->touchBtn(node(screen, "btn_bell"), TouchPhase::ended);
   EXPECT_TRUE(screen->reached.empty());
   EXPECT_TRUE(effects.empty());
   EXPECT_EQ(node(screen, "btn_bell")->getNumberOfRunningActions(), 0u) << "no squash either";

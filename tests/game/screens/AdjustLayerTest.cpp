@@ -34,7 +34,7 @@ Texture2D* testPicture() {
       p[3] = 255;
     }
   }
-  return Texture2D::create(pixels.data(), kWidth, kHeight, PixelAlpha::Premultiplied);
+  return Texture2D::create(pixels.data(), kWidth, kHeight, PixelAlpha::premultiplied);
 }
 
 class AdjustLayerTest : public PeopleTest {

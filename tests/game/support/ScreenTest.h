@@ -77,7 +77,7 @@ class ScreenTest : public whisk::test::EngineTest {
     tapAt(node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2}));
   }
   void pressBack() {
-    whisk::EventKeyboard up(whisk::EventKeyboard::KeyCode::KEY_BACK, false);
+    whisk::EventKeyboard up(whisk::EventKeyboard::KeyCode::back, false);
     whisk::Director::getInstance()->getEventDispatcher()->dispatchEvent(&up);
     runFrames(1);
   }

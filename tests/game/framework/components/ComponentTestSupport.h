@@ -17,7 +17,7 @@ class ComponentTest : public whisk::test::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     director()->setFrameSize({640, 960});
-    director()->setDesignResolutionSize(640, 960, whisk::ResolutionPolicy::NO_BORDER);
+    director()->setDesignResolutionSize(640, 960, whisk::ResolutionPolicy::noBorder);
     scene = whisk::Scene::create();
     director()->runWithScene(scene);
     runFrames(1);

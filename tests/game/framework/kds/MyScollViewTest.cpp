@@ -37,7 +37,7 @@ class StripTest : public KdsTest {
     list = MyScollView::create(400, 82);
     list->setSpace(15);
     list->setMarginLeft(20);
-    list->setDirection(MyScollView::Direction::HORIZONTAL);
+    list->setDirection(MyScollView::Direction::horizontal);
     list->setPosition(320, 200);
     scene->addChild(list);
   }
@@ -81,7 +81,7 @@ TEST_F(StripTest, AnEmptyAdapterLeavesOnlyTheMargins) {
 }
 
 TEST_F(StripTest, AVerticalStripStacksTheFirstItemOnTop) {
-  list->setDirection(MyScollView::Direction::VERTICAL);
+  list->setDirection(MyScollView::Direction::vertical);
   show(MyBaseAdapter::create(paths(3)));
   const auto& items = list->getItems();
   EXPECT_FLOAT_EQ(items[2]->getPositionY(), 30);

@@ -84,7 +84,7 @@ class ChoosingScreen : public BaseDecorationLayer {
 
  private:
   bool withHighlight_ = false;
-  ui::ScrollView::Direction direction_ = ui::ScrollView::Direction::HORIZONTAL;
+  ui::ScrollView::Direction direction_ = ui::ScrollView::Direction::horizontal;
 };
 
 class BaseDecorationLayerTest : public StepBaseTest {
@@ -102,7 +102,7 @@ class BaseDecorationLayerTest : public StepBaseTest {
     FilePathUtil::clearCache();
     StepBaseTest::TearDown();
   }
-  ChoosingScreen* show(bool withHighlight, ui::ScrollView::Direction direction = ui::ScrollView::Direction::HORIZONTAL) {
+  ChoosingScreen* show(bool withHighlight, ui::ScrollView::Direction direction = ui::ScrollView::Direction::horizontal) {
     ChoosingScreen* screen = ChoosingScreen::create(withHighlight, direction);
     runScreen(screen);
     return screen;
@@ -156,8 +156,8 @@ TEST_P(StripSlideTest, TheItemsWaitOffTheirPlacesUntilTheShowAnimationAndTheSlid
 
 INSTANTIATE_TEST_SUITE_P(
     BothStrips, StripSlideTest,
-    ::testing::Values(SlideCase{"horizontal", ui::ScrollView::Direction::HORIZONTAL, {-400, 0}},
-                      SlideCase{"vertical", ui::ScrollView::Direction::VERTICAL, {0, 400}}),
+    ::testing::Values(SlideCase{"horizontal", ui::ScrollView::Direction::horizontal, {-400, 0}},
+                      SlideCase{"vertical", ui::ScrollView::Direction::vertical, {0, 400}}),
     [](const auto& testCase) { return std::string(testCase.param.name); });
 
 class ItemClickTest : public BaseDecorationLayerTest, public ::testing::WithParamInterface<bool> {};
