@@ -184,9 +184,9 @@ TEST_P(ChooseLayerShelfTest, WholeJarsFillTheShelfAndTheNextOnlyPeeksIn) {
 INSTANTIATE_TEST_SUITE_P(FrameShapes, ChooseLayerShelfTest,
                          ::testing::Values(ShelfCase{640, 960, 4}, ShelfCase{1080, 1920, 4}, ShelfCase{720, 1600, 4},
                                            ShelfCase{768, 1024, 5}, ShelfCase{1536, 2048, 5}),
-                         [](const auto& info) {
-                           return std::to_string(static_cast<int>(info.param.width)) + "x" +
-                                  std::to_string(static_cast<int>(info.param.height));
+                         [](const auto& testCase) {
+                           return std::to_string(static_cast<int>(testCase.param.width)) + "x" +
+                                  std::to_string(static_cast<int>(testCase.param.height));
                          });
 
 }  // namespace

@@ -174,8 +174,8 @@ TEST_P(BenchRowTest, TheBenchChildrenStayEvenlySpaced) {
 INSTANTIATE_TEST_SUITE_P(EveryFrame, BenchRowTest,
                          ::testing::Combine(::testing::Values(ScreenCase{"ChoosePeople", 3.5f}),
                                             ::testing::ValuesIn(kFrames)),
-                         [](const auto& info) {
-                           const Frame& frame = std::get<1>(info.param);
+                         [](const auto& testCase) {
+                           const Frame& frame = std::get<1>(testCase.param);
                            return std::to_string(static_cast<int>(frame.width)) + "x" +
                                   std::to_string(static_cast<int>(frame.height));
                          });
