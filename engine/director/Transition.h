@@ -55,6 +55,7 @@ class TransitionScene : public Scene {
 class TransitionSlideInR : public TransitionScene {
  public:
   static TransitionSlideInR* create(float duration, Scene* scene);
+  using TransitionScene::init;  // the base's init() stays visible beside this one
   bool init(float duration, Scene* scene) { return initWithDuration(duration, scene); }
 
  protected:
@@ -65,6 +66,7 @@ class TransitionSlideInR : public TransitionScene {
 class TransitionFade : public TransitionScene {
  public:
   static TransitionFade* create(float duration, Scene* scene, const Color3B& color = Color3B::BLACK);
+  using TransitionScene::init;  // the base's init() stays visible beside this one
   bool init(float duration, Scene* scene, const Color3B& color);
   // The colour cover drawn over the scenes; its opacity rises to 255 at half time and falls again.
   Node* getCover() const { return cover_; }

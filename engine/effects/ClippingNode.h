@@ -49,6 +49,7 @@ class ClippingNode : public Node {
   template <typename T, typename Ready>
   friend T* createAutoreleasedBy(Ready&& ready);
   ClippingNode() = default;
+  using Node::init;  // the base's init() stays visible beside this one
   bool init(Node* stencil);
   // Marks the stencil layer with the stencil tree, alpha-tested when a threshold is set.
   void drawStencil(Renderer* renderer, const AffineTransform& worldTransform);

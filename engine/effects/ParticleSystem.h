@@ -160,6 +160,7 @@ class ParticleSystem : public Node {
   friend T* createAutoreleased(Args&&... args);
   template <typename T, typename Ready>
   friend T* createAutoreleasedBy(Ready&& ready);
+  using Node::init;  // the base's init() stays visible beside this one
   bool init(const ParticleSettings& settings, Texture2D* texture);
   float random();  // uniform in [-1, 1]
   void emitParticle();

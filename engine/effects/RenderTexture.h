@@ -66,6 +66,7 @@ class RenderTexture : public Node {
   template <typename T, typename Ready>
   friend T* createAutoreleasedBy(Ready&& ready);
   RenderTexture() = default;
+  using Node::init;  // the base's init() stays visible beside this one
   bool init(int width, int height);
 
   RefPtr<RenderTarget> target_;

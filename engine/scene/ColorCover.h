@@ -8,6 +8,7 @@ namespace whisk {
 class ColorCover : public Node {
  public:
   static ColorCover* create(const Color3B& color, const Size& size);
+  using Node::init;  // the base's init() stays visible beside this one
   bool init(const Color3B& color, const Size& size);
   void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
 };

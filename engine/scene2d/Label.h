@@ -28,6 +28,7 @@ class Label : public Node {
   static Label* createWithTTF(const std::string& text, const std::string& fontFile, float fontSize,
                               const Size& dimensions = {}, TextAlignment alignment = TextAlignment::left,
                               VerticalAlignment verticalAlignment = VerticalAlignment::top);
+  using Node::init;  // the base's init() stays visible beside this one
   bool init(const std::string& text, const std::string& fontFile, float fontSize, const Size& dimensions,
             TextAlignment alignment, VerticalAlignment verticalAlignment);
 

@@ -13,6 +13,7 @@ class LayerColor : public Layer {
   static LayerColor* create(const Color4B& color, float width, float height);
   // As large as the visible area.
   static LayerColor* create(const Color4B& color);
+  using Layer::init;  // the base's init() stays visible beside this one
   bool init(const Color4B& color, float width, float height);
 
   void changeWidthAndHeight(float width, float height) { setContentSize(Size(width, height)); }

@@ -152,6 +152,7 @@ class Armature : public Node {
  public:
   // From the registry (ArmatureDataManager); null (and one log line) for an unknown name.
   static Armature* create(const std::string& name);
+  using Node::init;  // the base's init() stays visible beside this one
   bool init(const std::string& name);
   ~Armature() override;
 

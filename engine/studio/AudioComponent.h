@@ -13,6 +13,7 @@ class AudioComponent : public Component {
  public:
   static constexpr const char* kName = "Audio";
   static AudioComponent* create(const std::string& file, bool loop, float volume);
+  using Component::init;  // the base's init() stays visible beside this one
   bool init(const std::string& file, bool loop, float volume);
 
   // Plays the effect; returns the AudioEngine's effect id.

@@ -27,6 +27,7 @@ class LayoutComponent : public Component {
  public:
   static constexpr const char* kName = "__layout";
   static LayoutComponent* create(const LayoutRule& rule);
+  using Component::init;  // the base's init() stays visible beside this one
   bool init(const LayoutRule& rule);
 
   const LayoutRule& getRule() const { return rule_; }

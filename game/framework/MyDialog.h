@@ -40,6 +40,7 @@ class MyDialog : public StudioLayer {
   friend T* whisk::createAutoreleased(Args&&... args);
   template <typename T, typename Ready>
   friend T* whisk::createAutoreleasedBy(Ready&& ready);
+  using StudioLayer::init;  // the base's init() stays visible beside this one
   bool init(const std::string& message, const std::string& file);
 
   int index_ = -1;

@@ -26,6 +26,7 @@ class SSCMoreGameButton : public whisk::Sprite {
   };
 
   static SSCMoreGameButton* create(bool small);
+  using whisk::Sprite::init;  // the base's init() stays visible beside this one
   bool init(bool small);
 
   static whisk::Size getButtonSize() { return {103, 142}; }

@@ -132,7 +132,7 @@ void HomeScreen::onEnter() {
   HostServices* services = HostServices::current();
   if (!services) return;
   services->setMultiTouchEnabled(true);
-  services->setPermissionListener([this](int code, bool granted) {
+  services->setPermissionListener([](int code, bool granted) {
     if (code != kCameraRequestCode) return;
     log("sandbox: permission %s", granted ? "granted" : "denied");
     if (granted) HostServices::current()->requestCameraPicture();

@@ -32,6 +32,7 @@ class MyScollView : public whisk::ui::ScrollView {
   // --- creation and layout --------------------------------------------------------------------------
   // A view of (width, height); a scroll view with its container and a top layer for pulled-out items.
   static MyScollView* create(float width, float height);
+  using whisk::ui::ScrollView::init;  // the base's init() stays visible beside this one
   bool init(float width, float height);
   ~MyScollView() override;
 
