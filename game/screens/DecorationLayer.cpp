@@ -379,13 +379,13 @@ void DecorationLayer::flyPiece(KDS::EventSprite* item, const std::string& pictur
   WeakNode<KDS::MultiSprite> flying(piece);
   auto landed = [this, flying] {
     unlockInput(kFlightLock);
-    KDS::MultiSprite* piece = flying.get();
-    if (!piece) return;
+    KDS::MultiSprite* landedPiece = flying.get();
+    if (!landedPiece) return;
     SoundPlayer::getInstance()->playEffect(kPieceSound);
-    addParicle(piece->getPosition());
-    if (cream_) CocosHelper::reAddNode(piece, cream_);
-    piece->setLocalZOrder(kPieceZOrder);
-    log("DecorationLayer: a piece %s is on the cream", piece->getName().c_str());
+    addParicle(landedPiece->getPosition());
+    if (cream_) CocosHelper::reAddNode(landedPiece, cream_);
+    landedPiece->setLocalZOrder(kPieceZOrder);
+    log("DecorationLayer: a piece %s is on the cream", landedPiece->getName().c_str());
   };
   piece->runAction(Sequence::create(BezierTo::create(kFlightSeconds, curve), CallFunc::create(whileOnStage(this, landed))));
 }

@@ -427,7 +427,7 @@ TEST_P(DecorationPictureTest, TheChoiceWritesThePictureWithTheDecorationsOnIt) {
 INSTANTIATE_TEST_SUITE_P(BothChoices, DecorationPictureTest,
                          ::testing::Values(Choice{"eat", DecorationLayer::kEatPicture, "EatLayer", {100, 100}, false},
                                            Choice{"serve", DecorationLayer::kServePicture, "ServeLayer", {100, 200}, true}),
-                         [](const auto& info) { return std::string(info.param.button); });
+                         [](const auto& testCase) { return std::string(testCase.param.button); });
 
 }  // namespace
 }  // namespace frosting::test
