@@ -64,10 +64,17 @@ T* createAutoreleasedBy(Ready&& ready) {
   return nullptr;
 }
 
-// Constructs T, runs its init(args...), and returns it autoreleased, or null when init() fails.
+// Constructs T, runs its init(args...), and returns it autoreleased, or null when init() fails. (Written
+// out rather than through createAutoreleasedBy, so a class that befriends this one alone still builds.)
 template <typename T, typename... Args>
 T* createAutoreleased(Args&&... args) {
-  return createAutoreleasedBy<T>([&](T* object) { return object->init(static_cast<Args&&>(args)...); });
+  T* object = new T();
+  if (object->init(static_cast<Args&&>(args)...)) {
+    object->autorelease();
+    return object;
+  }
+  delete object;
+  return nullptr;
 }
 
 }  // namespace whisk

@@ -19,7 +19,7 @@ class AlumnAdapter {
   std::function<void(whisk::Texture2D* texture)> callback;
 
   void openAlumn();
-  void saveToAlumn(whisk::Image* image) {}
+  void saveToAlumn(whisk::Image* /*image*/) {}
 
  private:
   AlumnAdapter() = default;

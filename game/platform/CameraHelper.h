@@ -40,8 +40,8 @@ class CameraHelper {
   virtual void capture();
   // UI thread, from MainThreadCall: the last captured file to the delegate.
   virtual void captureEnd();
-  virtual void saveToAlbum(whisk::Image* image) {}
-  virtual void saveCall(bool saved) {}
+  virtual void saveToAlbum(whisk::Image* /*image*/) {}
+  virtual void saveCall(bool /*saved*/) {}
   virtual bool isCameraEnable();
   virtual whisk::Texture2D* getCaptureTex() { return nullptr; }
 

@@ -184,9 +184,9 @@ void ChooseRainbowFlavors::pourVanilla() {
   }
   ActionHelper::delayFunc(kVanillaSeconds, this, [this] {
     if (Node* stream = studioLayer_->getNodeByName("fall")) stream->removeFromParent();
-    if (Node* mixingBowl = studioLayer_->getNodeByName("fallBowl")) {
-      mixingBowl->runAction(RotateTo::create(kTiltSeconds, 0));
-      ActionHelper::hide(mixingBowl, ActionHelper::kShowFromRight, nullptr, false, kLeaveSeconds);
+    if (Node* leavingBowl = studioLayer_->getNodeByName("fallBowl")) {
+      leavingBowl->runAction(RotateTo::create(kTiltSeconds, 0));
+      ActionHelper::hide(leavingBowl, ActionHelper::kShowFromRight, nullptr, false, kLeaveSeconds);
     }
     SoundPlayer::getInstance()->playEffect(kPickVoice);
     creatIcon(0);

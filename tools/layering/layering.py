@@ -34,6 +34,9 @@ LIBRARIES = {
     "rapidjson/": "RapidJSON",
     "nlohmann/": "nlohmann/json",
     "jni.h": "JNI",
+    "libv4l2.h": "libv4l2",
+    "linux/videodev2.h": "libv4l2",
+    "gio/": "GIO",
 }
 
 # module: (what it is, modules it may include, libraries it may include)
@@ -68,13 +71,16 @@ MODULES = {
                      ["base"], []),
     "engine/host": ("the host interface: `Application`, `HostServices`, `ScreenNames`, `HostEvents`",
                     ["base", "math", "scene", "director", "events"], []),
+    "engine/host/camera": ("the camera and the album: `CameraPreview`, `ScriptedCamera`, `DesktopCamera` (V4L2), "
+                           "the desktop portal's file chooser (GIO)",
+                           ["base", "math", "director", "render", "resources", "scene2d"], ["libv4l2", "GIO"]),
     "engine/host/automation": ("`Script`, `AutomationDriver`, `EventLog`, `HeadlessServices`",
-                               ["base", "math", "scene", "director", "audio", "resources", "host"],
+                               ["base", "math", "scene", "director", "audio", "resources", "host", "host/camera"],
                                ["nlohmann/json"]),
     "engine/host/sdl": ("`runHost`, the desktop and headless windows, `DesktopInput`, `DesktopServices`, "
                         "`SdlMixerBackend`",
                         ["base", "math", "director", "events", "audio", "render", "resources", "host",
-                         "host/automation"], ["SDL2"]),
+                         "host/automation", "host/camera"], ["SDL2"]),
     "engine/host/sandbox": ("a scene of named squares the host tests play; not the game",
                             ["base", "director", "events", "audio", "resources", "scene", "scene2d", "host",
                              "host/sdl"], []),
