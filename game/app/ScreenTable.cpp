@@ -17,29 +17,16 @@
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
 #include "game/screens/MixLayer.h"
-#include "game/screens/PlainScreens.h"
 #include "game/screens/RainbowChooseCup.h"
 #include "game/screens/SelectPage.h"
 #include "game/screens/ServeLayer.h"
 
 namespace {
 
-using Exit = PlainScreen::Exit;
-
-template <typename T>
-void plain(const char* name, std::vector<Exit> exits) {
-  whisk::ScreenNames::registerClass<T>(name);
-  SceneFlow::registerScreen(name, [name, exits] { return PlainScreen::create<T>(name, exits); });
-}
-
 template <typename T>
 void screen(const char* name) {
   whisk::ScreenNames::registerClass<T>(name);
   SceneFlow::registerScreen(name, [] { return T::create(); });
-}
-
-Exit again(const char* trigger, const char* screen) {
-  return {trigger, [screen] { SceneFlow::replaceNow(screen); }};
 }
 
 }  // namespace

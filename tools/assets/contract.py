@@ -272,7 +272,9 @@ def members(row):
 # --- the tree and the screens ------------------------------------------------------------------------
 
 def plain_screens(path):
-    """The class names of the plain stand-in screens."""
+    """The class names of the plain stand-in screens; none once the list is gone (every screen is built)."""
+    if not os.path.exists(path):
+        return set()
     with open(path, encoding="utf-8") as f:
         return set(re.findall(r"class\s+(\w+)\s*:\s*public\s+PlainScreen\b", f.read()))
 
