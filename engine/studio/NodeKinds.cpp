@@ -109,7 +109,8 @@ Node* buildParticle(const NodeData& data, SceneReader&) {
 }
 
 Node* buildArmature(const NodeData& data, SceneReader&) {
-  ArmatureDataManager::getInstance().addArmatureFileInfo(data.file);
+  // A missing or cut-off file has said so itself; asking for its armature would only add a second line.
+  if (!ArmatureDataManager::getInstance().addArmatureFileInfo(data.file)) return nullptr;
   Armature* armature = Armature::create(data.armature);
   if (!armature) return nullptr;
   if (!data.movement.empty()) armature->getAnimation()->play(data.movement);

@@ -63,8 +63,9 @@ Node* SceneReader::buildTree(const SceneData& scene) {
 Node* SceneReader::buildNode(const NodeData& data, const SceneData& scene) {
   Node* node = nodeKindRow(data.kind).build(data, *this);
   if (!node) {
-    log("scene file %s: node \"%s\" (%s) could not be built", scene.file.c_str(), data.name.c_str(),
-        nodeKindName(data.kind));
+    // The cause (a missing particle file, a cut-off armature) has its own line; this one says where.
+    log("scene file %s: node \"%s\" (%s) could not be built and is left out", scene.file.c_str(),
+        data.name.c_str(), nodeKindName(data.kind));
     return nullptr;
   }
   node->setName(data.name);
@@ -92,9 +93,8 @@ Node* SceneReader::buildNode(const NodeData& data, const SceneData& scene) {
   if (data.audio) node->addComponent(AudioComponent::create(data.audio->file, data.audio->loop, data.audio->volume));
 
   for (const NodeData& childData : data.children) {
-    Node* child = buildNode(childData, scene);
-    if (!child) return nullptr;  // the node is autoreleased, so its half-built tree goes with it
-    node->addChild(child, childData.z);
+    // A child that cannot be built is left out (with its line): the rest of the screen still plays.
+    if (Node* child = buildNode(childData, scene)) node->addChild(child, childData.z);
   }
   return node;
 }

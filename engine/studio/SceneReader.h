@@ -6,8 +6,11 @@
 // views, particle systems, armatures and nested scene files, each with its layout rule and "Audio"
 // component. createTimeline(file) gives a fresh ActionTimeline for the file's animations (run it on
 // the tree's root). A missing file gives null and one log line; a malformed one gives null and one line
-// naming the file, the line and column (or node) and the problem. A missing picture inside a good file
-// leaves that node blank with one log line (the build-time validator catches those before shipping).
+// naming the file, the line and column (or node) and the problem. Inside a good file, a node that cannot
+// be built (its particle file missing or bad, its armature cut off, its nested scene missing or nesting
+// itself) is left out with one line naming the file and the node, and the rest of the tree is built; only
+// a root that cannot be built gives null. A missing picture leaves that node blank with one log line, a
+// button keeping the size its file gives it (the build-time validator catches those before shipping).
 // Depends on: FileUtils, SceneParser, NodeKinds (each kind's build function), ui widgets.
 // Does not: lay the tree out (call ui::Helper::doLayout after sizing the root), or run the timeline.
 #pragma once

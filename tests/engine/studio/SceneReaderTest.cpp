@@ -234,11 +234,79 @@ TEST_F(SceneReaderTest, AMissingFileGivesNullAndOneLine) {
   EXPECT_NE(logLines[0].find("nowhere.csb"), std::string::npos);
 }
 
-TEST_F(SceneReaderTest, AFileThatNestsItselfIsRefused) {
+TEST_F(SceneReaderTest, AFileThatNestsItselfIsBuiltOnceWithoutTheNestingNode) {
   putText("loop.csb", "{\"format\": \"whisk-scene\", \"version\": 1, \"root\": {\"name\": \"r\", \"children\": "
                       "[{\"name\": \"again\", \"kind\": \"scene\", \"file\": \"loop.csb\"}]}}");
-  EXPECT_EQ(SceneReader::getInstance().createNode("loop.csb"), nullptr);
+  Node* root = SceneReader::getInstance().createNode("loop.csb");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->getName(), "r");
+  EXPECT_TRUE(root->getChildren().empty());
   EXPECT_TRUE(loggedContaining("contains itself"));
+}
+
+TEST_F(SceneReaderTest, ARootThatCannotBeBuiltGivesNull) {
+  putText("lone.csb", "{\"format\": \"whisk-scene\", \"version\": 1, \"root\": "
+                      "{\"name\": \"fx\", \"kind\": \"particle\", \"file\": \"nowhere.plist\"}}");
+  EXPECT_EQ(SceneReader::getInstance().createNode("lone.csb"), nullptr);
+  EXPECT_TRUE(loggedContaining("lone.csb: node \"fx\" (particle) could not be built"));
+}
+
+// One node that cannot be built is left out with its line; everything around it is built.
+struct LeftOutCase {
+  const char* node;   // the node left out of broken-parts.csb
+  const char* cause;  // part of the line its own loader writes
+};
+
+class LeftOutNodeTest : public SceneReaderTest, public ::testing::WithParamInterface<LeftOutCase> {};
+
+TEST_P(LeftOutNodeTest, IsLoggedWithItsFileAndLeftOutWhileTheRestIsBuilt) {
+  const LeftOutCase& c = GetParam();
+  Node* root = SceneReader::getInstance().createNode("broken-parts.csb");
+  ASSERT_TRUE(root);
+  EXPECT_EQ(root->seekByName(c.node), nullptr);
+  EXPECT_TRUE(loggedContaining(std::string("scene file broken-parts.csb: node \"") + c.node + "\""));
+  EXPECT_TRUE(loggedContaining(c.cause)) << c.cause;
+  for (const char* kept : {"before", "holder", "deep_keep", "btn_sized", "btn_unsized", "part", "inner", "after"}) {
+    EXPECT_TRUE(root->seekByName(kept)) << kept;
+  }
+  EXPECT_EQ(root->seekByName("deep_keep")->getPosition(), Vec2(1, 2));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Kinds, LeftOutNodeTest,
+    ::testing::Values(LeftOutCase{"sparkles_missing", "'nowhere.plist' not found"},
+                      LeftOutCase{"sparkles_cut", "cut.plist"},
+                      LeftOutCase{"chef_cut", "armature file cut.ExportJson"},
+                      LeftOutCase{"part_missing", "scene file \"gone.csb\" not found"},
+                      LeftOutCase{"part_loop", "broken-parts.csb: it contains itself"},
+                      LeftOutCase{"deep_sparkles", "'nowhere.plist' not found"}));
+
+TEST_F(SceneReaderTest, EachLeftOutNodeHasOneLineAndNoOtherLinesAppear) {
+  ASSERT_TRUE(SceneReader::getInstance().createNode("broken-parts.csb"));
+  int placeLines = 0;
+  for (const std::string& line : logLines) {
+    if (line.find("could not be built and is left out") != std::string::npos) ++placeLines;
+  }
+  EXPECT_EQ(placeLines, 6);
+  // Its cause and where it was, per node; the two buttons' missing picture once each.
+  EXPECT_EQ(logLines.size(), 6u * 2 + 2) << ::testing::PrintToString(logLines);
+}
+
+TEST_F(SceneReaderTest, AButtonWhosePictureIsMissingKeepsItsSizeAndCanBeTapped) {
+  Node* root = SceneReader::getInstance().createNode("broken-parts.csb");
+  ASSERT_TRUE(root);
+  scene->addChild(root);
+  auto* sized = dynamic_cast<ui::Button*>(root->seekByName("btn_sized"));
+  ASSERT_TRUE(sized);
+  EXPECT_EQ(sized->getContentSize(), Size(120, 60));
+  EXPECT_TRUE(sized->isTouchEnabled());
+  std::vector<TouchPhase> seen;
+  sized->addTouchEventListener([&](Ref*, TouchPhase phase) { seen.push_back(phase); });
+  press({370, 500});  // inside 260..380 × 450..510
+  release({370, 500});
+  EXPECT_EQ(seen, (std::vector<TouchPhase>{TouchPhase::began, TouchPhase::ended}));
+  // Without a size in its file there is nothing to keep: the validator asks every button for one.
+  EXPECT_EQ(dynamic_cast<ui::Button*>(root->seekByName("btn_unsized"))->getContentSize(), Size(0, 0));
 }
 
 TEST_F(SceneReaderTest, FilesNestedTooDeepAreRefusedWithoutOverflowingTheStack) {
