@@ -86,6 +86,26 @@ void SceneValidator::checkPicture(const std::string& file, const std::string& wh
   }
 }
 
+void SceneValidator::checkButtonSize(const std::string& file, const std::string& where, const NodeData& node) {
+  if (!node.size) {
+    problem(file, where, "a button needs a \"size\" (its picture's), to keep its place if the picture is missing");
+    return;
+  }
+  if (node.normal.source != PictureRef::Source::file || !exists(node.normal.name)) return;
+  // A PNG's width and height are the two big-endian words after its signature and chunk header.
+  std::string bytes = readText(fs::path(root_) / node.normal.name).substr(0, 24);
+  if (bytes.size() < 24 || bytes.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0) return;
+  auto word = [&](size_t at) {
+    uint32_t value = 0;
+    for (size_t i = at; i < at + 4; ++i) value = value << 8 | uint8_t(bytes[i]);
+    return value;
+  };
+  if (Size(float(word(16)), float(word(20))) != *node.size) {
+    problem(file, where, "the button's \"size\" is not its picture's (" + std::to_string(word(16)) + " x " +
+                             std::to_string(word(20)) + ")");
+  }
+}
+
 void SceneValidator::checkNode(const std::string& file, const NodeData& node, const std::string& parentPath) {
   const std::string path = parentPath.empty() ? node.name : parentPath + "/" + node.name;
   const std::string where = "node " + path;
@@ -93,6 +113,8 @@ void SceneValidator::checkNode(const std::string& file, const NodeData& node, co
                                     &node.crossDisabled}) {
     if (!picture->empty()) checkPicture(file, where, int(picture->source), picture->name);
   }
+  // A button's size is written in its file, so a missing picture leaves it where it can still be tapped.
+  if (node.kind == NodeKind::button) checkButtonSize(file, where, node);
   if (node.audio && !exists(node.audio->file)) problem(file, where, "sound \"" + node.audio->file + "\" is missing");
   // The file a kind names (a particle list, an armature, a nested scene), as its row says.
   const studio::NodeKindRow& row = studio::nodeKindRow(node.kind);

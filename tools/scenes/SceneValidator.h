@@ -2,7 +2,8 @@
 // (".ExportJson"). Every file must parse, and everything it names must exist in the tree: pictures
 // (files, or frames of some sprite sheet's property list), sounds of "Audio" components, particle
 // files, nested scene files, armature files and their armatures and movements, and the nodes the
-// timeline moves. Each problem is one line naming the file and the node (or bone) at fault.
+// timeline moves; every button carries a "size", its picture's (read from the PNG header), so it keeps its
+// place when its picture is missing. Each problem is one line naming the file and the node (or bone).
 // Depends on: the engine's parsers (SceneParser, ArmatureData, PlistReader). Does not: decode pictures.
 #pragma once
 
@@ -33,6 +34,7 @@ class SceneValidator {
   bool exists(const std::string& relative) const;
   void checkNode(const std::string& file, const studio::NodeData& node, const std::string& path);
   void checkPicture(const std::string& file, const std::string& where, int source, const std::string& name);
+  void checkButtonSize(const std::string& file, const std::string& where, const studio::NodeData& node);
   void problem(const std::string& file, const std::string& where, const std::string& what);
 
   std::string root_;

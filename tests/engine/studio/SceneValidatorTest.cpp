@@ -12,7 +12,7 @@ namespace {
 constexpr const char* kScene = R"({"format": "whisk-scene", "version": 1, "root": {"name": "root", "children": [
   {"kind": "sprite", "name": "bg", "picture": {"file": "bg.png"}},
   {"kind": "image", "name": "icon", "picture": {"frame": "icon.png"}},
-  {"kind": "button", "name": "btn", "normal": {"file": "btn.png"}, "children": [
+  {"kind": "button", "name": "btn", "size": [4, 2], "normal": {"file": "btn.png"}, "children": [
     {"name": "Audio", "audio": {"file": "click.mp3"}}]},
   {"kind": "particle", "name": "sparkles", "file": "sparkle.plist"},
   {"kind": "armature", "name": "girl", "file": "girl.ExportJson", "armature": "girl", "movement": "3"}
@@ -28,10 +28,16 @@ constexpr const char* kSheet = R"(<?xml version="1.0" encoding="UTF-8"?>
 class SceneValidatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    for (const char* name : {"bg.png", "btn.png", "click.mp3", "sparkle.plist", "body.png"}) put(name, "x");
+    for (const char* name : {"bg.png", "click.mp3", "sparkle.plist", "body.png"}) put(name, "x");
+    put("btn.png", pngHeader(4, 2));
     put("sheet.plist", kSheet);
     put("screen.csb", kScene);
     put("girl.ExportJson", kArmature);
+  }
+  // The start of a PNG of that size: all the validator reads of a button's picture.
+  static std::string pngHeader(uint8_t width, uint8_t height) {
+    const std::string zeros(3, '\0');
+    return std::string("\x89PNG\r\n\x1a\n\0\0\0\x0d" "IHDR", 16) + zeros + char(width) + zeros + char(height);
   }
   void put(const std::string& name, const std::string& text) { whisk::testing::putFile(scratch / name, text); }
   std::vector<std::string> validate() { return tools::SceneValidator(scratch.path()).validateTree(); }
@@ -68,6 +74,17 @@ INSTANTIATE_TEST_SUITE_P(
                       MissingCase{"sparkle.plist", "node root/sparkles: particle file \"sparkle.plist\" is missing"},
                       MissingCase{"girl.ExportJson", "node root/girl: armature file \"girl.ExportJson\" is missing"},
                       MissingCase{"body.png", "girl.ExportJson: armature \"girl\" bone \"body\": display \"body.png\""}));
+
+TEST_F(SceneValidatorTest, AButtonNeedsItsPicturesSize) {
+  for (auto [text, expected] : {std::pair{"", "node root/b: a button needs a \"size\""},
+                                std::pair{"\"size\": [4, 3], ", "node root/b: the button's \"size\" is not its picture's (4 x 2)"}}) {
+    put("b.csb", std::string(R"({"format": "whisk-scene", "version": 1, "root": {"name": "root", "children": [
+      {"kind": "button", "name": "b", )") + text + R"("normal": {"file": "btn.png"}}]}})");
+    auto problems = validate();
+    ASSERT_EQ(problems.size(), 1u) << expected;
+    EXPECT_NE(problems[0].find(expected), std::string::npos) << problems[0];
+  }
+}
 
 TEST_F(SceneValidatorTest, TracksOfUnknownNodesAndMissingMovementsAreReported) {
   std::string scene = kScene;
