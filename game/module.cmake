@@ -48,6 +48,15 @@ add_test(NAME e2e.frame-edges
                  ${CMAKE_SOURCE_DIR}/tests/e2e/screen-tour.script ${CMAKE_BINARY_DIR}/e2e/frame-edges)
 set_tests_properties(e2e.frame-edges PROPERTIES LABELS e2e)
 
+# Broken files: the journey from the home screen past the mixer over copies of the built tree with one
+# file of each kind missing, cut short or random bytes; no crash, a line naming it, and still playable.
+foreach(kind picture sheet scene armature particle sound font settings)
+  add_test(NAME e2e.broken-assets.${kind}
+           COMMAND python3 ${CMAKE_SOURCE_DIR}/tests/e2e/broken-assets.py $<TARGET_FILE:frosting-fair>
+                   ${CMAKE_BINARY_DIR}/assets ${CMAKE_BINARY_DIR}/e2e/broken-assets/${kind} ${kind})
+  set_tests_properties(e2e.broken-assets.${kind} PROPERTIES LABELS e2e)
+endforeach()
+
 # Face photos stay in the writable folder, go when deleted, never reach a log; every opened camera is closed.
 add_test(NAME e2e.photo-privacy
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/photo-privacy.sh $<TARGET_FILE:frosting-fair>
