@@ -187,8 +187,12 @@ void Director::mainLoop(float dt) {
 
 // --- sizes -----------------------------------------------------------------------------------------
 
-void Director::setFrameSize(const Size& pixels) {
-  frameSize_ = pixels;
+void Director::setFrameSize(const Size& pixels) { setFramePlacement(pixels, {Vec2(), pixels}); }
+
+void Director::setFramePlacement(const Size& surface, const Rect& frame) {
+  surfaceSize_ = surface;
+  frameOrigin_ = frame.origin;
+  frameSize_ = frame.size;
   updateViewport();
 }
 
@@ -225,6 +229,12 @@ void Director::updateViewport() {
 Vec2 Director::convertFrameToDesign(const Vec2& pixel) const {
   float flippedY = frameSize_.height - pixel.y;
   return {(pixel.x - viewport_.origin.x) / frameScale_.x, (flippedY - viewport_.origin.y) / frameScale_.y};
+}
+
+Vec2 Director::convertSurfaceToDesign(const Vec2& pixel) const {
+  // The frame's top edge sits this far below the surface's.
+  float frameTop = surfaceSize_.height - (frameOrigin_.y + frameSize_.height);
+  return convertFrameToDesign({pixel.x - frameOrigin_.x, pixel.y - frameTop});
 }
 
 // --- tests -----------------------------------------------------------------------------------------

@@ -84,9 +84,15 @@ class Director {
   const Color4F& getClearColor() const { return clearColor_; }
 
   // --- sizes --------------------------------------------------------------------------------------
-  // The host's drawable size in pixels.
+  // The host's drawable size in pixels: the frame fills the whole surface.
   void setFrameSize(const Size& pixels);
+  // The frame placed inside a larger drawing surface (pixels, origin bottom left): a desktop window of
+  // another shape shows the game whole in `frame` and a backdrop around it.
+  void setFramePlacement(const Size& surface, const Rect& frame);
   const Size& getFrameSize() const { return frameSize_; }
+  const Size& getSurfaceSize() const { return surfaceSize_; }
+  // Where the frame sits in the surface (pixels, origin bottom left).
+  Rect getFrameRect() const { return {frameOrigin_, frameSize_}; }
   void setDesignResolutionSize(float width, float height, ResolutionPolicy policy);
   const Size& getWinSize() const { return designSize_; }
   Size getVisibleSize() const { return visibleSize_; }
@@ -97,6 +103,8 @@ class Director {
   Rect getViewport() const { return viewport_; }
   // A point of the frame in pixels (origin top left, as windows report them) in design coordinates.
   Vec2 convertFrameToDesign(const Vec2& pixel) const;
+  // A point of the whole surface in pixels (origin top left) in design coordinates.
+  Vec2 convertSurfaceToDesign(const Vec2& pixel) const;
 
   // --- tests --------------------------------------------------------------------------------------
   // Ends every scene, drops all timers, actions and listeners, drains the pool: a fresh engine.
@@ -137,6 +145,8 @@ class Director {
   // No frame until the host sets one (from its Application's default frame size or its command line);
   // until the game sets a design resolution, the design area is the frame itself.
   Size frameSize_;
+  Size surfaceSize_;
+  Vec2 frameOrigin_;
   Size designSize_;
   bool designSet_ = false;
   ResolutionPolicy policy_ = ResolutionPolicy::noBorder;

@@ -2,7 +2,7 @@
 // The host calls it on the UI thread: surfaceAttributes() before the GL surface exists,
 // defaultFrameSize() for a window the command line gives no size, applicationDidFinishLaunching() once the surface, the director's frame size, the asset root and the
 // writable path are set, and the background/foreground pair when the app is minimised, loses focus or is
-// told so by a script. The host itself stops and restarts the director's frame loop around those calls.
+// told so by a script, and applicationWillTerminate() once when the session ends. The host itself stops and restarts the director's frame loop around those calls.
 // Depends on nothing but the standard library; knows nothing of SDL.
 #pragma once
 
@@ -40,6 +40,9 @@ class Application {
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;
   virtual void applicationWillEnterForeground() = 0;
+  // The session ends, told once however it ended (the window's close button, the game's own way out, a
+  // script's quit), while the scene and the services are still there.
+  virtual void applicationWillTerminate() {}
 };
 
 }  // namespace whisk

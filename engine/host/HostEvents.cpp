@@ -64,4 +64,11 @@ void HostEvents::enterForeground() {
   application_.applicationWillEnterForeground();
 }
 
+void HostEvents::terminate() {
+  if (terminated_) return;
+  terminated_ = true;
+  cancelFingers();
+  application_.applicationWillTerminate();
+}
+
 }  // namespace whisk

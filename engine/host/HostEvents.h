@@ -4,7 +4,7 @@
 // Fingers are in design coordinates; while the host services' multi-touch switch is off only the first
 // finger down is passed on (the phone's single-touch view does the same). Going to the background cancels
 // the fingers, stops the director's frame loop and tells the delegate; the foreground restarts the loop
-// and tells the delegate. Repeated calls in the same state do nothing.
+// and tells the delegate. Repeated calls in the same state do nothing. The end of the session is told once.
 // Depends on: the director, events, HostServices, Application. Does not: know about SDL or scripts.
 #pragma once
 
@@ -35,6 +35,8 @@ class HostEvents {
   void enterBackground();
   void enterForeground();
   bool isInBackground() const { return background_; }
+  // The session ends (the window closed, the game quit): the delegate is told once, however it ended.
+  void terminate();
 
  private:
   bool passes(int id) const;
@@ -43,6 +45,7 @@ class HostEvents {
   HostServices& services_;
   std::optional<int> firstFinger_;  // while multi-touch is off: the one finger passed on
   bool background_ = false;
+  bool terminated_ = false;
 };
 
 }  // namespace whisk

@@ -146,8 +146,14 @@ void Renderer::flush() {
 // --- view
 
 void Renderer::setScreenView(int pixelsWide, int pixelsHigh, const Rect& visibleArea) {
+  setScreenView(0, 0, pixelsWide, pixelsHigh, visibleArea);
+}
+
+void Renderer::setScreenView(int x, int y, int pixelsWide, int pixelsHigh, const Rect& visibleArea) {
   flush();
   Target& screen = targets_.front();
+  screen.originX = x;
+  screen.originY = y;
   screen.pixelsWide = pixelsWide;
   screen.pixelsHigh = pixelsHigh;
   screen.area = visibleArea;
@@ -280,7 +286,7 @@ void Renderer::readPixels(PixelImage& image) {
   size_t rowBytes = size_t(image.width) * 4;
   image.pixels.resize(rowBytes * size_t(image.height));
   glPixelStorei(GL_PACK_ALIGNMENT, 1);
-  glReadPixels(0, 0, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
+  glReadPixels(current.originX, current.originY, image.width, image.height, GL_RGBA, GL_UNSIGNED_BYTE, image.pixels.data());
   // GL reads the bottom row first; pictures are stored top row first.
   flipRows(image.pixels.data(), rowBytes, image.height);
 }
@@ -378,9 +384,11 @@ void Renderer::setDirtyStencilBits(uint8_t bits) {
 void Renderer::applyTargetState() {
   const Target& current = targets_.back();
   glBindFramebuffer(GL_FRAMEBUFFER, current.framebuffer);
-  glViewport(0, 0, current.pixelsWide, current.pixelsHigh);
+  glViewport(current.originX, current.originY, current.pixelsWide, current.pixelsHigh);
   glDisable(GL_DEPTH_TEST);
-  glDisable(GL_SCISSOR_TEST);
+  // The scissor keeps the clears of a placed frame off the backdrop around it.
+  glEnable(GL_SCISSOR_TEST);
+  glScissor(current.originX, current.originY, current.pixelsWide, current.pixelsHigh);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
   glEnable(GL_BLEND);

@@ -80,6 +80,9 @@ class Renderer {
   // --- view
   // The screen's size in pixels and the world area it shows (the orthographic projection).
   void setScreenView(int pixelsWide, int pixelsHigh, const Rect& visibleArea);
+  // The same for a frame placed at (x, y) pixels (origin bottom left) of a larger surface: drawing,
+  // clears and read-backs stay inside it (viewport and scissor).
+  void setScreenView(int x, int y, int pixelsWide, int pixelsHigh, const Rect& visibleArea);
   // The world area visible in the current target, for culling.
   Rect visibleRect() const { return targets_.back().area; }
 
@@ -129,6 +132,8 @@ class Renderer {
   struct Target {
     RefPtr<RenderTarget> target;  // null for the screen
     uint32_t framebuffer = 0;
+    int originX = 0;  // the screen's placed frame; render targets start at 0
+    int originY = 0;
     int pixelsWide = 0;
     int pixelsHigh = 0;
     Rect area;

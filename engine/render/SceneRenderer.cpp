@@ -37,10 +37,16 @@ void SceneRenderer::attachToDirector() {
 
 void SceneRenderer::drawScene(Scene* scene) {
   Director* director = Director::getInstance();
-  Size frame = director->getFrameSize();
+  Rect frame = director->getFrameRect();
+  Size surface = director->getSurfaceSize();
   Rect visible(director->getVisibleOrigin(), director->getVisibleSize());
   renderer_->beginFrame();
-  renderer_->setScreenView(int(frame.width), int(frame.height), visible);
+  if (frame.size.width < surface.width || frame.size.height < surface.height) {
+    renderer_->setScreenView(int(surface.width), int(surface.height), visible);
+    renderer_->clear({surround_.r, surround_.g, surround_.b, 1.0f});
+  }
+  renderer_->setScreenView(int(frame.origin.x), int(frame.origin.y), int(frame.size.width), int(frame.size.height),
+                           visible);
   const Color4F& c = director->getClearColor();
   // The director's clear colour is straight; the renderer clears with premultiplied colour.
   renderer_->clear({c.r * c.a, c.g * c.a, c.b * c.a, c.a});

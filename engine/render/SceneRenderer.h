@@ -1,7 +1,8 @@
 // SceneRenderer: draws the director's scene into the GL context it was made on.
 //
 // It owns the context's Renderer and FontAtlasCache (text nodes share atlases through it). drawScene sets
-// the screen view from the director's frame size and visible area, clears with the director's clear colour,
+// the screen view from the director's frame (placed in its surface, the rest filled with the surround
+// colour) and visible area, clears with the director's clear colour,
 // visits the scene from the identity transform and ends the frame. The host makes one per GL context,
 // calls attachToDirector() to install it as the director's draw hook and as the process-wide current
 // instance (SceneRenderer::current(), how nodes such as Label find the font cache while they draw).
@@ -40,6 +41,8 @@ class SceneRenderer {
   // seen wherever the scene leaves the clear colour transparent). Empty: nothing.
   using Backdrop = std::function<void(Renderer& renderer)>;
   void setBackdrop(Backdrop backdrop) { backdrop_ = std::move(backdrop); }
+  // The colour around a frame placed in a larger surface (Director::setFramePlacement): straight RGBA.
+  void setSurroundColor(const Color4F& color) { surround_ = color; }
   // The screen as last drawn, upright RGBA8888; call before the host swaps buffers.
   PixelImage screenshot();
 
@@ -55,6 +58,7 @@ class SceneRenderer {
   bool attached_ = false;
   uint64_t framesDrawn_ = 0;
   Backdrop backdrop_;
+  Color4F surround_{0.43f, 0.36f, 0.52f, 1.0f};  // a calm dusk lilac
 };
 
 }  // namespace whisk

@@ -12,6 +12,7 @@
 #include "game/app/SoundPlayer.h"
 #include "game/framework/AblumLayer.h"
 #include "game/framework/LQ_adLoadingLayer.h"
+#include "game/platform/Analytics.h"
 #include "game/platform/FullAdsStatus.h"
 #include "game/platform/JNiLunchActivityClass.h"
 
@@ -59,3 +60,5 @@ void AppDelegate::applicationWillEnterForeground() {
   }
   SoundPlayer::getInstance()->resumeBackGroundMusic();
 }
+
+void AppDelegate::applicationWillTerminate() { Analytics::getInstance()->endSessionIfOpen(); }

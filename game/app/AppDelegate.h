@@ -13,8 +13,10 @@ class AppDelegate : public whisk::Application {
 
   whisk::FrameSize defaultFrameSize() const override { return {kDesignWidth, kDesignHeight}; }
   whisk::SurfaceAttributes surfaceAttributes() const override;
-  std::string windowTitle() const override { return "PicnicPantry"; }
+  std::string windowTitle() const override { return "Frosting Fair"; }
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;
+  // The window's close button ends the session as the exit dialog's yes does.
+  void applicationWillTerminate() override;
 };

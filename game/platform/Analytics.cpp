@@ -26,6 +26,11 @@ void Analytics::sendScreenEvent(const std::string& screenName) {
   if (whisk::HostServices* host = platformHost("Analytics::sendScreenEvent")) host->sendScreenEvent(screenName);
 }
 
+void Analytics::endSessionIfOpen() {
+  if (!ended_) endSession();
+}
+
 void Analytics::endSession() {
+  ended_ = true;
   if (whisk::HostServices* host = platformHost("Analytics::endSession")) host->endSession();
 }

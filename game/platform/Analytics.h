@@ -12,6 +12,8 @@ class Analytics : public SingleInstance<Analytics> {
  public:
   void sendScreenEvent(const std::string& screenName);
   void endSession();
+  // Ends the session unless it already ended (the exit dialog's yes, then the host's end of the session).
+  void endSessionIfOpen();
 
   // Whether `screenName` is a name the game may send (see above).
   static bool isScreenName(const std::string& screenName);
@@ -19,4 +21,5 @@ class Analytics : public SingleInstance<Analytics> {
  private:
   friend class SingleInstance<Analytics>;
   Analytics() = default;
+  bool ended_ = false;
 };

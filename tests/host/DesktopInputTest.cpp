@@ -17,6 +17,7 @@
 #include "engine/host/automation/EventLog.h"
 #include "engine/host/automation/HeadlessServices.h"
 #include "engine/host/HostEvents.h"
+#include "engine/host/sdl/FrameFit.h"
 #include "engine/host/sdl/HostWindow.h"
 
 namespace whisk {
@@ -28,6 +29,7 @@ struct RecordingApplication : Application {
   bool applicationDidFinishLaunching() override { return true; }
   void applicationDidEnterBackground() override { heard.push_back("background"); }
   void applicationWillEnterForeground() override { heard.push_back("foreground"); }
+  void applicationWillTerminate() override { heard.push_back("terminate"); }
   std::vector<std::string> heard;
 };
 
@@ -67,7 +69,7 @@ class DesktopInputTest : public ::testing::Test {
     config.height = height;
     ASSERT_TRUE(window.open(config)) << SDL_GetError();
     Director* director = Director::getInstance();
-    director->setFrameSize(window.drawableSize());
+    director->setFramePlacement(window.drawableSize(), window.frameRect());
     director->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
   }
 
@@ -173,14 +175,71 @@ TEST_F(DesktopInputTest, TheMouseIsOneFingerWhereTheClickIsInDesignUnits) {
   expectTouch(touches[3], "ended", DesktopInput::kMouseFinger, {200, 160});
 }
 
-TEST_F(DesktopInputTest, AWindowResizedWiderCropsTopAndBottomAndTheCentreStaysTheCentre) {
-  window.setSize(480, 480);  // no border: 0.75 points a unit, 160 units cut off above and below
-  input.handle(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
-  input.handle(mouseButton(SDL_MOUSEBUTTONDOWN, 240, 240));
-  input.handle(mouseButton(SDL_MOUSEBUTTONUP, 240, 0));
-  ASSERT_EQ(touches.size(), 2u);
-  expectTouch(touches[0], "began", DesktopInput::kMouseFinger, {320, 480});
-  expectTouch(touches[1], "ended", DesktopInput::kMouseFinger, {320, 800});
+TEST_F(DesktopInputTest, AResizedWindowShowsTheGameWholeAndClicksLandWhereTheyAreMade) {
+  // The window opened at 2:3; resized to any shape, the game keeps that shape, fitted whole and centred.
+  struct Case {
+    int width, height;
+    Rect frame;  // pixels, origin bottom left
+  };
+  const Case cases[] = {
+      {1280, 1024, {298, 0, 683, 1024}},  // landscape: bars left and right
+      {480, 480, {80, 0, 320, 480}},      // square
+      {300, 1000, {0, 275, 300, 450}},    // very tall: bars above and below
+      {640, 960, {0, 0, 640, 960}},       // its own shape again: no bars
+  };
+  for (const Case& c : cases) {
+    touches.clear();
+    window.setSize(c.width, c.height);
+    input.handle(windowEvent(SDL_WINDOWEVENT_SIZE_CHANGED));
+    EXPECT_TRUE(input.takeRedraw()) << c.width << "x" << c.height;
+    Rect frame = Director::getInstance()->getFrameRect();
+    EXPECT_EQ(frame.origin, c.frame.origin) << c.width << "x" << c.height;
+    EXPECT_EQ(frame.size, c.frame.size) << c.width << "x" << c.height;
+    // A quarter of the frame in from its top left corner, its centre, and a point on the surround.
+    float left = c.frame.origin.x, top = float(c.height) - c.frame.getMaxY();
+    click(int(left + c.frame.size.width / 4), int(top + c.frame.size.height / 4));
+    click(c.width / 2, c.height / 2);
+    click(int(left / 2), int(top / 2));
+    ASSERT_EQ(touches.size(), 6u) << c.width << "x" << c.height;
+    const Vec2 expected[] = {{160, 720}, {320, 480}};
+    for (int i = 0; i < 2; ++i) {
+      EXPECT_NEAR(touches[i * 2].at.x, expected[i].x, 1.5f) << c.width << "x" << c.height << " click " << i;
+      EXPECT_NEAR(touches[i * 2].at.y, expected[i].y, 1.5f) << c.width << "x" << c.height << " click " << i;
+    }
+    // A click on the surround is outside the design area (or, with no surround, on its corner).
+    Vec2 outside = touches[4].at;
+    EXPECT_TRUE(outside.x <= 0.5f || outside.y >= 959.5f) << c.width << "x" << c.height;
+  }
+}
+
+TEST_F(DesktopInputTest, AWindowOfAnyShapeStartsTheGameAtTheNearestPortraitShape) {
+  struct Case {
+    Size surface;
+    float shape;
+  };
+  const Case cases[] = {
+      {{640, 960}, 640.0f / 960.0f}, {{768, 1024}, 0.75f},        {{1080, 1920}, 1080.0f / 1920.0f},
+      {{1280, 1024}, 0.75f},         {{1000, 3000}, 9.0f / 21.0f}, {{500, 500}, 0.75f},
+  };
+  for (const Case& c : cases) {
+    EXPECT_FLOAT_EQ(FrameFit::startShape(c.surface), c.shape) << c.surface.width << "x" << c.surface.height;
+    Rect placed = FrameFit::place(c.surface, c.shape);
+    EXPECT_LE(placed.getMaxX(), c.surface.width);
+    EXPECT_LE(placed.getMaxY(), c.surface.height);
+    EXPECT_TRUE(placed.size.width == c.surface.width || placed.size.height == c.surface.height);
+  }
+  // 1280 x 1024 started there: a 768 x 1024 frame in the middle.
+  Rect landscape = FrameFit::place({1280, 1024}, FrameFit::startShape({1280, 1024}));
+  EXPECT_EQ(landscape.origin, Vec2(256, 0));
+  EXPECT_EQ(landscape.size, Size(768, 1024));
+}
+
+TEST_F(DesktopInputTest, AnUncoveredWindowAsksToBeDrawnAgainOnce) {
+  EXPECT_FALSE(input.takeRedraw());
+  input.handle(windowEvent(SDL_WINDOWEVENT_FOCUS_LOST));
+  input.handle(windowEvent(SDL_WINDOWEVENT_EXPOSED));
+  EXPECT_TRUE(input.takeRedraw());
+  EXPECT_FALSE(input.takeRedraw());
 }
 
 TEST_F(DesktopInputTest, TouchScreenFingersHaveTheirOwnIdsAndTheirMouseEchoesAreIgnored) {
@@ -275,6 +334,10 @@ TEST_F(DesktopInputTest, ClosingTheWindowEndsTheLoop) {
   quit.type = SDL_QUIT;
   EXPECT_FALSE(input.handle(quit));
   EXPECT_TRUE(input.handle(mouseMotion(1, 1)));
+  // The host then ends the session: the application is told once, whichever way out came first.
+  events.terminate();
+  events.terminate();
+  EXPECT_EQ(application.heard, (std::vector<std::string>{"terminate"}));
 }
 
 }  // namespace

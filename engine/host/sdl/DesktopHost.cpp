@@ -24,7 +24,7 @@ int runDesktopLoop(HostRun& run) {
   if (options.platformCode) settings.platformCode = *options.platformCode;
   DesktopServices services(settings);
   HostWindow& window = *run.window;
-  services.setScreenQuery([&window] { return window.drawableSize(); }, [&window] { return window.pixelDensity(); });
+  services.setScreenQuery([&window] { return window.frameRect().size; }, [&window] { return window.pixelDensity(); });
   HostServices::setCurrent(&services);
   HostEvents events(*run.application, services);
   DesktopInput input(window, events);
@@ -48,7 +48,12 @@ int runDesktopLoop(HostRun& run) {
     SDL_Event event;
     while (SDL_PollEvent(&event)) running = input.handle(event) && running;
     if (!director->isAnimating()) {
-      // In the background: nothing runs; wake for the next event only.
+      // In the background: nothing runs; a window uncovered or resized meanwhile shows the game as it
+      // stands, then the loop wakes for the next event only.
+      if (input.takeRedraw()) {
+        run.sceneRenderer->drawScene(director->getRunningScene());
+        window.swap();
+      }
       SDL_WaitEventTimeout(nullptr, 100);
       last = SDL_GetPerformanceCounter();
       continue;
@@ -64,6 +69,8 @@ int runDesktopLoop(HostRun& run) {
     double left = director->getAnimationInterval() - spent;
     if (left > 0.001) SDL_Delay(Uint32(left * 1000.0));
   }
+  // The close button and the game's own way out end the session the same way.
+  events.terminate();
   input.closeAccelerometer();
   return 0;
 }

@@ -32,12 +32,12 @@ EventKeyboard::KeyCode engineKey(SDL_Keycode key) {
 
 Vec2 DesktopInput::designFromWindow(float x, float y) const {
   float density = window_.pixelDensity();
-  return Director::getInstance()->convertFrameToDesign({x * density, y * density});
+  return Director::getInstance()->convertSurfaceToDesign({x * density, y * density});
 }
 
 Vec2 DesktopInput::designFromNormalised(float x, float y) const {
   Size pixels = window_.drawableSize();
-  return Director::getInstance()->convertFrameToDesign({x * pixels.width, y * pixels.height});
+  return Director::getInstance()->convertSurfaceToDesign({x * pixels.width, y * pixels.height});
 }
 
 void DesktopInput::openAccelerometer() {
@@ -131,7 +131,11 @@ void DesktopInput::background() {
 void DesktopInput::window(const SDL_WindowEvent& event) {
   switch (event.event) {
     case SDL_WINDOWEVENT_SIZE_CHANGED:
-      Director::getInstance()->setFrameSize(window_.drawableSize());
+      Director::getInstance()->setFramePlacement(window_.drawableSize(), window_.frameRect());
+      redraw_ = true;
+      break;
+    case SDL_WINDOWEVENT_EXPOSED:
+      redraw_ = true;
       break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_FOCUS_LOST:

@@ -16,6 +16,7 @@
 
 #include <map>
 #include <optional>
+#include <utility>
 
 #include "engine/events/Event.h"
 #include "engine/math/Vec2.h"
@@ -41,6 +42,9 @@ class DesktopInput {
   bool handle(const SDL_Event& event);
   // Sends the latest sensor reading once per frame.
   void flushSensor();
+  // Whether the window was uncovered or resized since the last call: the host draws it again even while
+  // the game is paused in the background.
+  bool takeRedraw() { return std::exchange(redraw_, false); }
 
  private:
   Vec2 designFromWindow(float x, float y) const;
@@ -60,6 +64,7 @@ class DesktopInput {
   SDL_Sensor* accelerometer_ = nullptr;
   std::optional<Acceleration> pendingReading_;
   double tiltX_ = 0, tiltY_ = 0;
+  bool redraw_ = false;
 };
 
 }  // namespace whisk

@@ -52,7 +52,8 @@ class HeadlessHost final : public ScriptHost {
     run_.window->setSize(width, height);
     Size drawable = run_.window->drawableSize();
     if (int(drawable.width) != width || int(drawable.height) != height) return false;
-    Director::getInstance()->setFrameSize(drawable);
+    // As on the desktop: the game keeps the shape it started in, shown whole in the new frame.
+    Director::getInstance()->setFramePlacement(drawable, run_.window->frameRect());
     return true;
   }
 
@@ -109,10 +110,13 @@ int runHeadlessLoop(HostRun& run) {
   if (options.script.empty()) {
     // Without a script the app plays by itself until it ends (e.g. a demo that quits).
     while (!Director::getInstance()->isEnded()) host.advanceFrame();
+    events.terminate();
     return 0;
   }
   AutomationDriver driver(host, events, services, log, options.shots);
   int result = driver.run(script, scriptName);
+  // A script's quit (or the game's own way out) ends the session; a script that just stops does not.
+  if (Director::getInstance()->isEnded()) events.terminate();
   SceneRenderer::setCurrent(nullptr);
   return result;
 }

@@ -120,7 +120,7 @@ int runHost(int argc, char** argv, Application& application) {
     if (!options.headless) fitToScreen(config.width, config.height);
     config.resizable = !options.headless;
     if (window.open(config) && setUpPaths(options)) {
-      Director::getInstance()->setFrameSize(window.drawableSize());
+      Director::getInstance()->setFramePlacement(window.drawableSize(), window.frameRect());
       std::unique_ptr<SceneRenderer> sceneRenderer = SceneRenderer::create();
       if (sceneRenderer) {
         run.application = &application;

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/host/sdl/FrameFit.h"
 
 namespace whisk {
 
@@ -57,6 +58,7 @@ bool HostWindow::open(const Config& config) {
     return false;
   }
   keepGlDriverLoaded();
+  frameShape_ = FrameFit::startShape(drawableSize());
   // Adaptive sync first (late frames tear instead of waiting a whole refresh), then plain vsync.
   vsync_ = SDL_GL_SetSwapInterval(-1) == 0 || SDL_GL_SetSwapInterval(1) == 0;
   int stencil = 0;
@@ -78,6 +80,8 @@ Size HostWindow::windowSize() const {
   SDL_GetWindowSize(window_, &w, &h);
   return {float(w), float(h)};
 }
+
+Rect HostWindow::frameRect() const { return FrameFit::place(drawableSize(), frameShape_); }
 
 float HostWindow::pixelDensity() const {
   Size window = windowSize();

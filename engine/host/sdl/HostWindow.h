@@ -34,6 +34,9 @@ class HostWindow {
   // The GL framebuffer in pixels (larger than the window on HiDPI screens).
   Size drawableSize() const;
   Size windowSize() const;
+  // Where the game's frame sits in the drawable (pixels, origin bottom left; FrameFit.h): the shape the
+  // window had when it opened, clamped into the portrait range, fitted whole into the drawable as it is now.
+  Rect frameRect() const;
   // Pixels per window point.
   float pixelDensity() const;
   void setSize(int width, int height);
@@ -46,6 +49,7 @@ class HostWindow {
   SDL_Window* window_ = nullptr;
   void* context_ = nullptr;
   bool vsync_ = false;
+  float frameShape_ = 0.75f;
 };
 
 }  // namespace whisk
