@@ -63,6 +63,12 @@ add_test(NAME e2e.photo-privacy
                  ${CMAKE_SOURCE_DIR}/tests/e2e ${CMAKE_BINARY_DIR}/e2e/photo-privacy)
 set_tests_properties(e2e.photo-privacy PROPERTIES LABELS e2e)
 
+# The exit dialog's yes and the window's close button end the session once each.
+add_test(NAME e2e.session-end
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/session-end.sh $<TARGET_FILE:frosting-fair>
+                 ${CMAKE_SOURCE_DIR}/tests/e2e ${CMAKE_BINARY_DIR}/e2e/session-end)
+set_tests_properties(e2e.session-end PROPERTIES LABELS e2e)
+
 # The Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
 
