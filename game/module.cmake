@@ -69,6 +69,25 @@ add_test(NAME e2e.session-end
                  ${CMAKE_SOURCE_DIR}/tests/e2e ${CMAKE_BINARY_DIR}/e2e/session-end)
 set_tests_properties(e2e.session-end PROPERTIES LABELS e2e)
 
+# `cmake --install BUILD --prefix PREFIX`: the program, its assets where the host looks for them beside an
+# installed program (share/frosting-fair/assets), the launcher entry and the hicolor icons.
+include(GNUInstallDirs)
+install(TARGETS frosting-fair RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(DIRECTORY ${CMAKE_BINARY_DIR}/assets/ DESTINATION ${CMAKE_INSTALL_DATADIR}/frosting-fair/assets)
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/frosting-fair.desktop DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+foreach(px 16 24 32 48 64 128 256 512)
+  install(FILES ${CMAKE_BINARY_DIR}/assets/icons/${px}x${px}/frosting-fair.png
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${px}x${px}/apps)
+endforeach()
+# The launcher entry is one desktop-file-validate accepts.
+add_test(NAME tools.desktop-entry COMMAND desktop-file-validate ${CMAKE_SOURCE_DIR}/packaging/frosting-fair.desktop)
+set_tests_properties(tools.desktop-entry PROPERTIES LABELS tools)
+# Installed into a fresh prefix and played to the home screen by another user, with no file missing.
+add_test(NAME e2e.installed-copy
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/install/installed-copy.sh ${CMAKE_BINARY_DIR}
+                 ${CMAKE_SOURCE_DIR}/tests/install/home.script ${CMAKE_BINARY_DIR}/e2e/installed-copy)
+set_tests_properties(e2e.installed-copy PROPERTIES LABELS e2e SKIP_RETURN_CODE 77)
+
 # The Android host and its JVM test.
 include(${CMAKE_SOURCE_DIR}/game/platform/android/module.cmake)
 

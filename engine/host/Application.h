@@ -36,6 +36,8 @@ class Application {
   virtual FrameSize defaultFrameSize() const = 0;
   // The window's (and the view's) name.
   virtual std::string windowTitle() const = 0;
+  // The desktop window's icon: an asset path of a square PNG; empty: none.
+  virtual std::string windowIcon() const { return {}; }
   // Builds and runs the first scene; false ends the program with a non-zero exit.
   virtual bool applicationDidFinishLaunching() = 0;
   virtual void applicationDidEnterBackground() = 0;

@@ -14,6 +14,7 @@ class AppDelegate : public whisk::Application {
   whisk::FrameSize defaultFrameSize() const override { return {kDesignWidth, kDesignHeight}; }
   whisk::SurfaceAttributes surfaceAttributes() const override;
   std::string windowTitle() const override { return "Frosting Fair"; }
+  std::string windowIcon() const override { return "icons/128x128/frosting-fair.png"; }
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

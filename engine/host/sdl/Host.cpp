@@ -17,6 +17,7 @@
 #include "engine/host/sdl/SdlMixerBackend.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/resources/Image.h"
 
 namespace whisk {
 
@@ -29,11 +30,17 @@ std::string defaultDataFolder() {
   return std::string(home && *home ? home : "/tmp") + "/.local/share/frosting-fair/";
 }
 
+// `assets` beside the program (a build tree), else where an installed program's are
+// (PREFIX/bin/NAME and PREFIX/share/frosting-fair/assets).
 std::string defaultAssetFolder() {
   char* base = SDL_GetBasePath();
-  std::string folder = std::string(base ? base : "./") + "assets";
+  std::string folder = std::string(base ? base : "./");
   SDL_free(base);
-  return folder;
+  std::string installed = folder + "../share/frosting-fair/assets";
+  if (!std::filesystem::is_directory(folder + "assets") && std::filesystem::is_directory(installed)) {
+    return std::filesystem::weakly_canonical(installed).string();
+  }
+  return folder + "assets";
 }
 
 // The default desktop window: the application's frame size in points, shrunk (same aspect) to fit the
@@ -120,6 +127,11 @@ int runHost(int argc, char** argv, Application& application) {
     if (!options.headless) fitToScreen(config.width, config.height);
     config.resizable = !options.headless;
     if (window.open(config) && setUpPaths(options)) {
+      std::string icon = application.windowIcon();
+      if (!options.headless && !icon.empty()) {
+        Image picture;
+        if (picture.loadFromFile(icon)) window.setIcon(picture);  // else the loader has logged why
+      }
       Director::getInstance()->setFramePlacement(window.drawableSize(), window.frameRect());
       std::unique_ptr<SceneRenderer> sceneRenderer = SceneRenderer::create();
       if (sceneRenderer) {

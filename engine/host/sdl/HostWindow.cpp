@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/base/Log.h"
+#include "engine/resources/Image.h"
 #include "engine/host/sdl/FrameFit.h"
 
 namespace whisk {
@@ -89,6 +90,21 @@ float HostWindow::pixelDensity() const {
 }
 
 void HostWindow::setSize(int width, int height) { SDL_SetWindowSize(window_, width, height); }
+
+bool HostWindow::setIcon(const Image& image) {
+  if (image.empty() || image.hasPremultipliedAlpha()) return false;
+  // SDL copies the pixels; the surface only borrows them for the call.
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(const_cast<uint8_t*>(image.getData()), image.getWidth(),
+                                                            image.getHeight(), 32, image.getWidth() * 4,
+                                                            SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    log("HostWindow: cannot make the window icon: %s", SDL_GetError());
+    return false;
+  }
+  SDL_SetWindowIcon(window_, surface);
+  SDL_FreeSurface(surface);
+  return true;
+}
 
 void HostWindow::toggleFullscreen() {
   bool full = SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN_DESKTOP;

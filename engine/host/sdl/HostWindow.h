@@ -12,6 +12,8 @@ struct SDL_Window;
 
 namespace whisk {
 
+class Image;
+
 class HostWindow {
  public:
   struct Config {
@@ -40,6 +42,8 @@ class HostWindow {
   // Pixels per window point.
   float pixelDensity() const;
   void setSize(int width, int height);
+  // The picture the desktop shows for the window (title bar, task switcher); false when SDL refuses it.
+  bool setIcon(const Image& image);
   void toggleFullscreen();
   // Waits for vertical sync when the driver offers it.
   void swap();
