@@ -25,6 +25,8 @@ packages=(
   fonts-sil-andika
   # review: a real window under a virtual display; screenshots made smaller before they are committed
   xvfb xauth pngquant
+  # the launcher entry's check; the desktop window-size tour (tools/desktop-sizes.sh: resize, click, grab)
+  desktop-file-utils xdotool x11-apps netpbm
 )
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
 missing=()
