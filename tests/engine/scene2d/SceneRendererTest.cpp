@@ -1,6 +1,9 @@
 #include "engine/render/SceneRenderer.h"
 
+#include <GLES2/gl2.h>
 #include <gtest/gtest.h>
+
+#include <vector>
 
 #include "engine/director/Director.h"
 #include "engine/scene/ColorCover.h"
@@ -46,6 +49,45 @@ TEST_F(SceneRendererTest, TheDirectorsFramesAreDrawnThroughTheHook) {
   EXPECT_TRUE(colorNear(pixelAt(shot, 31, 40), kRed));
   EXPECT_TRUE(colorNear(pixelAt(shot, 32, 40), kBlue));
   EXPECT_TRUE(colorNear(pixelAt(shot, 63, 0), kBlue));
+}
+
+TEST_F(SceneRendererTest, AFramePlacedInALargerSurfaceDrawsAndReadsInsideItWithTheSurroundAround) {
+  // (pixelAt counts rows from the bottom, as GL does.) A 32 x 64 frame in the middle of the 64 x 64 surface, as a square desktop window shows the game.
+  director->setFramePlacement(Size(64, 64), Rect(16, 0, 32, 64));
+  director->setDesignResolutionSize(16, 32, ResolutionPolicy::noBorder);
+  director->setClearColor({0, 0, 1, 1});
+  sceneRenderer->setSurroundColor({0, 1, 0, 1});
+  Scene* scene = Scene::create();
+  // Far larger than the design area: only the frame may show it.
+  LayerColor* big = LayerColor::create(kRed, 200, 200);
+  big->setPosition(Vec2(-100, -100));
+  scene->addChild(big);
+  LayerColor* corner = LayerColor::create(kBlue, 4, 4);  // the design area's bottom left corner
+  scene->addChild(corner);
+  sceneRenderer->drawScene(scene);
+  PixelImage shot = sceneRenderer->screenshot();
+  ASSERT_EQ(shot.width, 32);
+  ASSERT_EQ(shot.height, 64);
+  EXPECT_TRUE(colorNear(pixelAt(shot, 0, 0), kBlue)) << "the read-back starts at the frame's corner";
+  EXPECT_TRUE(colorNear(pixelAt(shot, 8, 0), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(shot, 0, 63), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(shot, 31, 0), kRed));
+  // The whole surface: the surround either side, the game between.
+  std::vector<uint8_t> surface(64 * 64 * 4);
+  glReadPixels(0, 0, 64, 64, GL_RGBA, GL_UNSIGNED_BYTE, surface.data());
+  auto at = [&surface](int x, int y) {
+    const uint8_t* p = &surface[size_t(y * 64 + x) * 4];
+    return Color4B{p[0], p[1], p[2], p[3]};
+  };
+  for (int y : {0, 32, 63}) {
+    EXPECT_TRUE(colorNear(at(0, y), kGreen)) << y;
+    EXPECT_TRUE(colorNear(at(15, y), kGreen)) << y;
+    EXPECT_TRUE(colorNear(at(16, y), y == 0 ? kBlue : kRed)) << y;
+    EXPECT_TRUE(colorNear(at(47, y), kRed)) << y;
+    EXPECT_TRUE(colorNear(at(48, y), kGreen)) << y;
+    EXPECT_TRUE(colorNear(at(63, y), kGreen)) << y;
+  }
+  scene->cleanup();
 }
 
 TEST_F(SceneRendererTest, DestroyingTheRendererDetachesIt) {
