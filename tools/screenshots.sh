@@ -26,3 +26,6 @@ for script in "${scripts[@]}"; do
   done
 done
 ls docs/screens/*.png | wc -l | xargs echo "screenshots: pictures in docs/screens:"
+
+# The strip at the top of the README, from the shots as they now are.
+bash tools/journey-strip.sh
