@@ -40,3 +40,7 @@ frame_width=$((1024 * 2 / 3))
 xdotool mousemove $(((1280 - frame_width) / 2 + frame_width * 3 / 4)) $((1024 * 71 / 100)) click 1
 sleep 3
 grep -o '"class":"[A-Za-z]*"' "$work/events.jsonl" | tail -1 | sed 's/^/after the click: /'
+# SDL turns SIGTERM into the quit event the close button sends: the session ends once.
+kill -TERM "$game"
+wait "$game" || true
+echo "end-of-session lines: $(grep -c 'analytics stand-in: end of session' "$work/events.jsonl")"

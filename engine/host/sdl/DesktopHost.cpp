@@ -59,6 +59,7 @@ int runDesktopLoop(HostRun& run) {
       continue;
     }
     input.flushSensor();
+    input.takeRedraw();  // this frame draws anyway
     Uint64 now = SDL_GetPerformanceCounter();
     // A long stall (a debugger, a dragged window) must not fast-forward the game.
     float dt = std::min(0.25f, float(double(now - last) / double(frequency)));
