@@ -30,9 +30,16 @@ while [ "$dir" != / ]; do
   [ "$(stat -c %A "$dir" | cut -c10)" = x ] || { echo "installed-copy: skipped ($dir is closed to other users)"; exit 77; }
   dir=$(dirname "$dir")
 done
+# A sanitizer build keeps its options; its leak suppressions are copied where the other user can read them.
+sanitizers=""
+if [ -f "$build/lsan.supp" ]; then
+  cp "$build/lsan.supp" "$out/home/lsan.supp"
+  sanitizers="LSAN_OPTIONS=suppressions=$out/home/lsan.supp"
+fi
 cd "$out/home"
 setpriv --reuid=nobody --regid=nogroup --clear-groups \
   env -i PATH=/usr/bin:/bin HOME="$out/home" XDG_DATA_HOME="$out/home/data" SDL_AUDIODRIVER=dummy \
+  ASAN_OPTIONS="${ASAN_OPTIONS:-}" UBSAN_OPTIONS="${UBSAN_OPTIONS:-}" $sanitizers \
   "$prefix/bin/frosting-fair" --headless --script play.script --log "$out/home/events.jsonl" \
   >"$out/run.out" 2>"$out/run.err" || { cat "$out/run.err"; fail "the installed copy did not reach the home screen"; }
 grep -q '"class":"HomeLayer"' "$out/home/events.jsonl" || fail "no home screen in the log"
