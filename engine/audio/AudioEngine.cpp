@@ -32,6 +32,11 @@ void AudioEngine::setPathResolver(AudioPathResolver resolver) { resolver_ = std:
 
 void AudioEngine::setObserver(AudioObserver observer) { observer_ = std::move(observer); }
 
+void AudioEngine::setFrameClock(AudioFrameClock clock) {
+  frameClock_ = std::move(clock);
+  playedThisFrame_.clear();
+}
+
 void AudioEngine::end() {
   releaseAll();
   if (device_ == Device::open) backend_->closeDevice();
@@ -39,6 +44,7 @@ void AudioEngine::end() {
 }
 
 void AudioEngine::releaseAll() {
+  playedThisFrame_.clear();
   for (auto& [id, effect] : effects_) backend_->stopVoice(id);
   effects_.clear();
   for (auto& [path, data] : effectCache_) backend_->freeEffect(data);
@@ -158,9 +164,21 @@ EffectHandle AudioEngine::cachedEffect(const std::string& path, const std::strin
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
   update();
+  std::string resolved = resolve(path);
+  if (!loop && frameClock_) {
+    std::uint64_t frame = frameClock_();
+    if (frame != frame_) {
+      frame_ = frame;
+      playedThisFrame_.clear();
+    }
+    auto twin = playedThisFrame_.find(resolved);
+    if (twin != playedThisFrame_.end() && effects_.count(twin->second) != 0) {
+      notify(AudioEvent::Kind::effectPlay, path, loop, twin->second);
+      return twin->second;
+    }
+  }
   unsigned id = nextId();
   notify(AudioEvent::Kind::effectPlay, path, loop, id);
-  std::string resolved = resolve(path);
   EffectHandle data = cachedEffect(path, resolved);
   if (data == EffectHandle::none) return id;
   std::string error;
@@ -170,6 +188,7 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
     return id;
   }
   effects_.emplace(id, Effect{data, gain, false});
+  if (!loop && frameClock_) playedThisFrame_[resolved] = id;
   return id;
 }
 

@@ -9,6 +9,7 @@
 // audio device's real-time clock and the event log must depend only on what the game asked for.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -29,6 +30,8 @@ struct AudioEvent {
 };
 using AudioObserver = std::function<void(const AudioEvent&)>;
 using AudioPathResolver = std::function<std::string(const std::string&)>;
+// The number of the frame the game is in (the director's frame count, in the hosts).
+using AudioFrameClock = std::function<std::uint64_t()>;
 
 class AudioEngine {
  public:
@@ -47,6 +50,11 @@ class AudioEngine {
   void setBackend(std::unique_ptr<AudioBackend> backend);
   void setPathResolver(AudioPathResolver resolver);  // an empty function restores the identity
   void setObserver(AudioObserver observer);          // an empty function removes it
+  // Where frames begin. With a clock, a one-shot effect already started in the same frame from the same
+  // file is not started again: the second play returns the first one's id (and is still reported to the
+  // observer), so two screens cheering at once sound once, not twice as loud. Without one (the default)
+  // every play sounds.
+  void setFrameClock(AudioFrameClock clock);
   // Stops and frees everything and closes the device (hosts call it before shutting SDL down); the next
   // sound opens the device again.
   void end();
@@ -63,6 +71,7 @@ class AudioEngine {
 
   // ---- effects ----
   // Plays a cached (or newly decoded) effect. pitch is accepted and passed on; the SDL backend ignores it.
+  // A one-shot already started from the same file in this frame (see setFrameClock) is not doubled.
   // gain multiplies the effects volume for this play; pan is -1 (left) .. 1 (right).
   unsigned playEffect(const std::string& path, bool loop = false, float pitch = 1.0f, float pan = 0.0f,
                       float gain = 1.0f);
@@ -111,6 +120,9 @@ class AudioEngine {
   std::unordered_map<std::string, EffectHandle> effectCache_;  // by resolved path
   std::unordered_map<unsigned, Effect> effects_;               // sounding or paused plays, by id
   std::vector<VoiceId> finished_;                              // scratch for update()
+  AudioFrameClock frameClock_;
+  std::uint64_t frame_ = 0;                                    // the frame playedThisFrame_ belongs to
+  std::unordered_map<std::string, unsigned> playedThisFrame_;  // one-shots started in it, by resolved path
   unsigned lastId_ = 0;
   float effectsVolume_ = 1.0f;
 

@@ -175,12 +175,12 @@ TEST_F(SdlMixerBackendTest, ALoopingTrackKeepsPlayingPastItsLength) {
   EXPECT_TRUE(engine->isBackgroundMusicPlaying());
 }
 
-TEST_F(SdlMixerBackendTest, VolumesReachTheMixerWithHeadroomForMusic) {
+TEST_F(SdlMixerBackendTest, VolumesReachTheMixerScaledForMusic) {
   engine->playBackgroundMusic(kOggTone);
   engine->setBackgroundMusicVolume(0.8f);
-  EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(0.8f * SdlMixerBackend::kMusicHeadroom * MIX_MAX_VOLUME));
+  EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(0.8f * SdlMixerBackend::kMusicScale * MIX_MAX_VOLUME));
   engine->setBackgroundMusicVolume(4.0f);
-  EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(SdlMixerBackend::kMusicHeadroom * MIX_MAX_VOLUME));
+  EXPECT_EQ(Mix_VolumeMusic(-1), std::lround(SdlMixerBackend::kMusicScale * MIX_MAX_VOLUME));
 
   engine->setEffectsVolume(0.5f);
   engine->playEffect(kTone, true, 1.0f, 0.0f, 0.5f);

@@ -1,9 +1,11 @@
 // The headless host: no window on screen, a fixed-step virtual clock of 1/60 s run as fast as the machine
 // allows, and frames drawn only when a screenshot asks (the updates, actions and timers still run every
 // step). With --script the automation driver plays it; without one the app runs until it ends.
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <thread>
 
 #include "engine/base/WallClock.h"
 #include "engine/director/Director.h"
@@ -35,6 +37,12 @@ class HeadlessHost final : public ScriptHost {
 
   void advanceFrame() override {
     ++frames_;
+    // Recording the mix: the sound card's clock is real time, so the virtual clock keeps pace with it
+    // (the steady clock, since the wall clock the game sees is the virtual one).
+    if (!run_.options.recordAudio.empty()) {
+      std::this_thread::sleep_until(realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double>(now())));
+    }
     Director* director = Director::getInstance();
     // A stopped loop (the app is in the background) lets virtual time pass without frames.
     if (director->isAnimating()) director->mainLoop(float(AutomationDriver::kFrame));
@@ -61,6 +69,7 @@ class HeadlessHost final : public ScriptHost {
   HostRun& run_;
   double startSeconds_;
   uint64_t frames_ = 0;
+  std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
 };
 
 }  // namespace

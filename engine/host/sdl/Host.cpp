@@ -95,7 +95,13 @@ int runHost(int argc, char** argv, Application& application) {
   if (options.headless) {
     // Set before SDL starts: no display, no sound card, Mesa's software GL through EGL.
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    if (options.recordAudio.empty()) {
+      setenv("SDL_AUDIODRIVER", "dummy", 1);
+    } else {
+      // SDL's disk driver writes every mixed block to the file, paced like a sound card.
+      setenv("SDL_AUDIODRIVER", "disk", 1);
+      setenv("SDL_DISKAUDIOFILE", options.recordAudio.c_str(), 1);
+    }
   }
   Uint32 systems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | (options.headless ? 0 : SDL_INIT_SENSOR);
   if (SDL_Init(systems) != 0) {
@@ -105,6 +111,8 @@ int runHost(int argc, char** argv, Application& application) {
 
   // The engine starts silent; the SDL hosts play through SDL_mixer (the device opens on the first sound).
   AudioEngine::getInstance().setBackend(std::make_unique<SdlMixerBackend>());
+  // Frames are the director's, on the desktop's wall clock and the headless virtual clock alike.
+  AudioEngine::getInstance().setFrameClock([] { return Director::getInstance()->getTotalFrames(); });
 
   EventLog eventLog;
   run.log = &eventLog;
@@ -146,6 +154,7 @@ int runHost(int argc, char** argv, Application& application) {
     }
   }
   AudioEngine::getInstance().end();
+  AudioEngine::getInstance().setFrameClock(nullptr);
   eventLog.detachFromEngine();
   SDL_Quit();
   return exitCode;

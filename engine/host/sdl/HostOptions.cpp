@@ -55,6 +55,8 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
       if (!value(options.assets)) return false;
     } else if (a == "--data") {
       if (!value(options.data)) return false;
+    } else if (a == "--record-audio") {
+      if (!value(options.recordAudio)) return false;
     } else if (a == "--script") {
       if (!value(options.script)) return false;
     } else if (a == "--log") {
@@ -70,6 +72,10 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
       return false;
     }
   }
+  if (!options.headless && !options.recordAudio.empty()) {
+    error = "--record-audio needs --headless";
+    return false;
+  }
   if (!options.headless && !options.script.empty()) {
     error = "--script needs --headless";
     return false;
@@ -77,7 +83,7 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
   // Paths given on the command line mean the folder the program was started in, never the writable
   // folder that relative names inside the game refer to.
   for (std::string* path : {&options.assets, &options.data, &options.script, &options.log, &options.shots,
-                            &options.photo, &options.settings}) {
+                            &options.photo, &options.settings, &options.recordAudio}) {
     if (!path->empty()) *path = std::filesystem::absolute(*path).lexically_normal().string();
   }
   return true;
@@ -97,6 +103,8 @@ std::string hostUsage(const std::string& program) {
          "  --log FILE           write the JSON-lines event log\n"
          "  --shots DIR          where 'shot NAME' writes NAME.png\n"
          "  --seed N             headless: the game's random seed (default 1, so runs repeat)\n"
+         "  --record-audio FILE  headless: run at real speed and write the mix to FILE\n"
+         "                       (SDL's disk driver: raw 32-bit float, stereo, 44.1 kHz)\n"
          "  --version, --help\n"
          "Desktop keys: Escape/Backspace = back, F11 = full screen, arrows = tilt,\n"
          "Ctrl + drag = two-finger pinch and turn around the press point.\n";

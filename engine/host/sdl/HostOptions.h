@@ -23,6 +23,7 @@ struct HostOptions {
   std::string settings;  // empty: $XDG_CONFIG_HOME/frosting-fair/host.ini
   std::optional<int> platformCode;
   std::optional<long> seed;  // headless: the game's random seed (default 1)
+  std::string recordAudio;   // headless: pace the clock to real time and write the mix here (raw float)
   bool fullscreen = false;
 };
 

@@ -8,6 +8,7 @@
 #include <cmath>
 #include <unordered_map>
 
+#include "engine/audio/PeakLimiter.h"
 #include "engine/base/Log.h"
 
 namespace whisk {
@@ -28,6 +29,13 @@ void SDLCALL onChannelFinished(int channel) {
   }
 }
 
+// SDL_mixer's post-mix hook, on the mixing thread: the whole block, after music and every channel.
+void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes) {
+  constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(float));
+  static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
+                                              static_cast<size_t>(bytes / kFrameBytes));
+}
+
 int toMixerVolume(float volume) {
   return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
@@ -42,8 +50,10 @@ struct SdlMixerBackend::State {
     std::uint32_t endCountAtStart = 0;
   };
 
+  Options options;
   bool open = false;
   float musicVolume = 1.0f;
+  std::unique_ptr<PeakLimiter> limiter;  // used by the mixing thread while the device is open
   std::uint32_t lastHandle = 0;
   std::unordered_map<std::uint32_t, Mix_Music*> music;
   std::unordered_map<std::uint32_t, Mix_Chunk*> effects;
@@ -97,7 +107,9 @@ struct SdlMixerBackend::State {
   }
 };
 
-SdlMixerBackend::SdlMixerBackend() : state_(std::make_unique<State>()) {}
+SdlMixerBackend::SdlMixerBackend(Options options) : state_(std::make_unique<State>()) {
+  state_->options = options;
+}
 
 SdlMixerBackend::~SdlMixerBackend() { closeDevice(); }
 
@@ -119,7 +131,9 @@ bool SdlMixerBackend::openDevice(std::string& error) {
     log("audio: %s%sdecoding unavailable (%s)", (got & MIX_INIT_OGG) ? "" : "OGG ",
         (got & MIX_INIT_MP3) ? "" : "MP3 ", Mix_GetError());
   }
-  if (Mix_OpenAudio(kSampleRate, AUDIO_S16SYS, 2, kChunkFrames) != 0) {
+  // Float, whatever the card takes (SDL converts after the limiter): sums above full scale survive until
+  // the limiter brings them under the ceiling.
+  if (Mix_OpenAudioDevice(kSampleRate, AUDIO_F32SYS, 2, kChunkFrames, nullptr, 0) != 0) {
     error = formatString("cannot open the mixer: %s", Mix_GetError());
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -131,7 +145,12 @@ bool SdlMixerBackend::openDevice(std::string& error) {
   while (SDL_GetTicks() == 0) SDL_Delay(1);
   state_->channels.resize(static_cast<size_t>(Mix_AllocateChannels(kFirstChannelCount)));
   Mix_ChannelFinished(onChannelFinished);
-  Mix_VolumeMusic(toMixerVolume(state_->musicVolume * kMusicHeadroom));
+  if (state_->options.limiter) {
+    state_->limiter = std::make_unique<PeakLimiter>(
+        kSampleRate, 2, PeakLimiter::Settings{kCeilingDb, kLookaheadMs, kReleaseMs});
+    Mix_SetPostMix(limitMix, state_->limiter.get());
+  }
+  Mix_VolumeMusic(toMixerVolume(state_->musicVolume * kMusicScale));
   state_->open = true;
   return true;
 }
@@ -140,7 +159,9 @@ void SdlMixerBackend::closeDevice() {
   if (!state_->open) return;
   state_->releaseEverything();
   Mix_ChannelFinished(nullptr);
+  Mix_SetPostMix(nullptr, nullptr);  // takes the mixer's lock: the mixing thread is done with the limiter
   Mix_CloseAudio();
+  state_->limiter.reset();
   Mix_Quit();
   SDL_QuitSubSystem(SDL_INIT_AUDIO);
   state_->open = false;
@@ -203,7 +224,7 @@ bool SdlMixerBackend::isMusicPlaying() const {
 
 void SdlMixerBackend::setMusicVolume(float volume) {
   state_->musicVolume = std::clamp(volume, 0.0f, 1.0f);
-  if (state_->open) Mix_VolumeMusic(toMixerVolume(state_->musicVolume * kMusicHeadroom));
+  if (state_->open) Mix_VolumeMusic(toMixerVolume(state_->musicVolume * kMusicScale));
 }
 
 // ---- effects -----------------------------------------------------------------------------------------

@@ -277,6 +277,42 @@ TEST_F(AudioEngineTest, TheObserverHearsEveryRequestWithTheNameTheGameUsed) {
   }
 }
 
+TEST_F(AudioEngineTest, AOneShotStartedTwiceInOneFrameSoundsOnce) {
+  std::uint64_t frame = 7;
+  engine->setFrameClock([&frame] { return frame; });
+  std::vector<AudioEvent> events;
+  engine->setObserver([&](const AudioEvent& event) { events.push_back(event); });
+  engine->setPathResolver([](const std::string& name) { return "/assets/" + name; });
+  fake->files = {"/assets/" + kDing, "/assets/" + kHum};
+
+  unsigned first = engine->playEffect(kDing);
+  unsigned twin = engine->playEffect(kDing);
+  unsigned loopA = engine->playEffect(kHum, true);
+  unsigned loopB = engine->playEffect(kHum, true);  // loops are stopped by id: each keeps its own
+  EXPECT_EQ(twin, first);
+  EXPECT_NE(loopA, loopB);
+  EXPECT_EQ(fake->voices.size(), 3u);
+  // The observer still hears both requests, the second with the id it was given.
+  ASSERT_EQ(events.size(), 4u);
+  EXPECT_EQ(events[1].path, kDing);
+  EXPECT_EQ(events[1].id, first);
+
+  ++frame;  // the next frame plays it again, over the first
+  unsigned next = engine->playEffect(kDing);
+  EXPECT_NE(next, first);
+  EXPECT_EQ(fake->voices.size(), 4u);
+
+  // A play that already ended is no twin, even within the frame.
+  fake->finishVoice(next);
+  unsigned after = engine->playEffect(kDing);
+  EXPECT_NE(after, next);
+  EXPECT_EQ(engine->getEffectState(after), State::playing);
+
+  // Without a clock, every play sounds.
+  engine->setFrameClock(nullptr);
+  EXPECT_NE(engine->playEffect(kDing), engine->playEffect(kDing));
+}
+
 TEST_F(AudioEngineTest, TheCacheIsKeyedByTheResolvedFile) {
   engine->setPathResolver([](const std::string& name) { return name.substr(name.find('/') + 1); });
   fake->files = {"ding.mp3"};
