@@ -27,6 +27,7 @@ if(WHISK_HOST_TEST_SOURCES)
   add_dependencies(host_tests whisk-sandbox)
   target_compile_definitions(host_tests PRIVATE WHISK_SANDBOX_PROGRAM="$<TARGET_FILE:whisk-sandbox>"
                                                 WHISK_HOST_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/host/data"
-                                                WHISK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data")
+                                                WHISK_TEST_DATA_DIR="${CMAKE_SOURCE_DIR}/tests/data"
+                                                WHISK_BUILT_ASSETS_DIR="${CMAKE_BINARY_DIR}/assets")
   gtest_discover_tests(host_tests DISCOVERY_TIMEOUT 60 PROPERTIES LABELS host)
 endif()
