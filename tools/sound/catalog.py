@@ -12,7 +12,7 @@ TARGETS = {
     "effect": (-20.0, -3.0),
     "jingle": (-20.0, -3.0),
     "loop": (-24.0, -6.0),
-    "music": (-22.0, -3.0),
+    "music": (-20.0, -3.0),
 }
 PEAK_LIMIT = -1.0          # no shipped sound may peak above this (dBFS), MP3 overshoot included
 VOICE_TOLERANCE = 2.0      # voices stay within this many LU of their target
