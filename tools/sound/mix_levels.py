@@ -103,6 +103,29 @@ def gated_mean(powers):
     return sum(gated) / len(gated)
 
 
+def measure(mix, log, assets, s16=False):
+    """The mix's figures: a dict of samples at full scale, peak (dBFS) and loudness (LUFS)."""
+    left, right, clipped = read_mix(mix, s16)
+    start, music, voices, effects = sounds_from_log(log, assets)
+    powers = loudness._block_powers([left, right], RATE)
+    step = int(round(STEP * RATE))
+    blocks = [(start + i * step / RATE, start + i * step / RATE + BLOCK) for i in range(len(powers))]
+
+    bed = [p for p, b in zip(powers, blocks) if inside(b, music) and not touches(b, voices + effects)]
+    bed_power = gated_mean(bed)
+    over_voice = [(p, b) for p, b in zip(powers, blocks) if inside(b, voices) and not touches(b, effects)]
+    voice_alone = [max(p - (bed_power if inside(b, music) else 0.0), 1e-12) for p, b in over_voice]
+    peak = max(max(abs(v) for v in left), max(abs(v) for v in right)) if left else 0.0
+    return {
+        "seconds": len(left) / RATE, "start": start, "full_scale": clipped,
+        "peak": 20 * math.log10(peak) if peak > 0 else float("-inf"),
+        "mix": loudness.integrated([left, right], RATE),
+        "music": lufs(bed_power), "music_blocks": len(bed),
+        "voices_with_music": lufs(gated_mean([p for p, _ in over_voice])), "voice_blocks": len(over_voice),
+        "voices": lufs(gated_mean(voice_alone)),
+    }
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("--mix", required=True)
@@ -110,29 +133,15 @@ def main():
     parser.add_argument("--assets", required=True)
     parser.add_argument("--s16", action="store_true", help="16-bit samples instead of 32-bit float")
     args = parser.parse_args()
-
-    left, right, clipped = read_mix(args.mix, args.s16)
-    start, music, voices, effects = sounds_from_log(args.log, args.assets)
-    powers = loudness._block_powers([left, right], RATE)
-    step = int(round(STEP * RATE))
-    blocks = [(start + i * step / RATE, start + i * step / RATE + BLOCK) for i in range(len(powers))]
-
-    bed = [p for p, b in zip(powers, blocks) if inside(b, music) and not touches(b, voices + effects)]
-    bed_power = gated_mean(bed)
-    over_voice = [p for p, b in zip(powers, blocks) if inside(b, voices) and not touches(b, effects)]
-    voice_alone = [max(p - (bed_power if inside(b, music) else 0.0), 1e-12)
-                   for p, b in zip(powers, blocks) if inside(b, voices) and not touches(b, effects)]
-    voice_power = gated_mean(voice_alone)
-
-    peak = max(max(abs(v) for v in left), max(abs(v) for v in right))
-    print("recording          %.1f s (from the first sound at %.2f s of the log)" % (len(left) / RATE, start))
-    print("samples at full scale  %d" % clipped)
-    print("peak               %.2f dBFS" % (20 * math.log10(peak) if peak > 0 else float("-inf")))
-    print("whole mix          %.1f LUFS" % loudness.integrated([left, right], RATE))
-    print("music bed          %.1f LUFS (%d blocks)" % (lufs(bed_power), len(bed)))
-    print("voices with music  %.1f LUFS (%d blocks)" % (lufs(gated_mean(over_voice)), len(over_voice)))
-    print("voices alone       %.1f LUFS" % lufs(voice_power))
-    print("music under voices %.1f LU" % (lufs(voice_power) - lufs(bed_power)))
+    m = measure(args.mix, args.log, args.assets, args.s16)
+    print("recording          %.1f s (from the first sound at %.2f s of the log)" % (m["seconds"], m["start"]))
+    print("samples at full scale  %d" % m["full_scale"])
+    print("peak               %.2f dBFS" % m["peak"])
+    print("whole mix          %.1f LUFS" % m["mix"])
+    print("music bed          %.1f LUFS (%d blocks)" % (m["music"], m["music_blocks"]))
+    print("voices with music  %.1f LUFS (%d blocks)" % (m["voices_with_music"], m["voice_blocks"]))
+    print("voices alone       %.1f LUFS" % m["voices"])
+    print("music under voices %.1f LU" % (m["voices"] - m["music"]))
 
 
 if __name__ == "__main__":
