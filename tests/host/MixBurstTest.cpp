@@ -26,7 +26,9 @@ namespace {
 using namespace std::chrono_literals;
 namespace fs = std::filesystem;
 
-const fs::path kAssets = WHISK_BUILT_ASSETS_DIR;
+// The build's own sounds, or another built tree named by WHISK_ASSETS (e.g. the plain build's, for the
+// sanitizer build, which makes none).
+const fs::path kAssets = std::getenv("WHISK_ASSETS") ? std::getenv("WHISK_ASSETS") : WHISK_BUILT_ASSETS_DIR;
 
 struct Capture {
   size_t samples = 0;
@@ -92,7 +94,7 @@ Capture playBursts(bool limiter, const fs::path& file) {
 
 TEST(MixBurstTest, TheLoudestBurstsNeverReachFullScaleAndClipWithoutTheLimiter) {
   if (!fs::exists(kAssets / "sound/bg/BG_MAKE.mp3")) {
-    GTEST_SKIP() << "no built game sounds in " << kAssets << " (build the assets target)";
+    GTEST_SKIP() << "no built game sounds in " << kAssets << " (build the assets target, or set WHISK_ASSETS)";
   }
   fs::path dir = fs::path(::testing::TempDir()) / ("whisk-mix-burst-" + std::to_string(getpid()));
   fs::create_directories(dir);
