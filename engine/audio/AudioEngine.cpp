@@ -32,6 +32,13 @@ void AudioEngine::setPathResolver(AudioPathResolver resolver) { resolver_ = std:
 
 void AudioEngine::setObserver(AudioObserver observer) { observer_ = std::move(observer); }
 
+void AudioEngine::setVoiceMatcher(AudioVoiceMatcher matcher) { voiceMatcher_ = std::move(matcher); }
+
+bool AudioEngine::aVoiceSounds() const {
+  return std::any_of(effects_.begin(), effects_.end(),
+                     [](const auto& entry) { return entry.second.voice && !entry.second.paused; });
+}
+
 void AudioEngine::setFrameClock(AudioFrameClock clock) {
   frameClock_ = std::move(clock);
   playedThisFrame_.clear();
@@ -181,13 +188,16 @@ unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch
   notify(AudioEvent::Kind::effectPlay, path, loop, id);
   EffectHandle data = cachedEffect(path, resolved);
   if (data == EffectHandle::none) return id;
+  // update() above has forgotten the lines that ended, so this sees only words still being spoken.
+  bool spoken = voiceMatcher_ && voiceMatcher_(path);
+  if (!spoken && aVoiceSounds()) gain *= kUnderVoiceGain;
   std::string error;
   VoiceSettings settings{voiceVolume(gain), pan, pitch};
   if (!backend_->playVoice(id, data, loop, settings, error)) {
     log("audio: cannot play effect '%s': %s", path.c_str(), error.c_str());
     return id;
   }
-  effects_.emplace(id, Effect{data, gain, false});
+  effects_.emplace(id, Effect{data, gain, false, spoken});
   if (!loop && frameClock_) playedThisFrame_[resolved] = id;
   return id;
 }

@@ -30,6 +30,8 @@ struct AudioEvent {
 };
 using AudioObserver = std::function<void(const AudioEvent&)>;
 using AudioPathResolver = std::function<std::string(const std::string&)>;
+// True for a path (as the game names it) that is a spoken line.
+using AudioVoiceMatcher = std::function<bool(const std::string&)>;
 // The number of the frame the game is in (the director's frame count, in the hosts).
 using AudioFrameClock = std::function<std::uint64_t()>;
 
@@ -55,6 +57,11 @@ class AudioEngine {
   // observer), so two screens cheering at once sound once, not twice as loud. Without one (the default)
   // every play sounds.
   void setFrameClock(AudioFrameClock clock);
+  // Which plays are spoken lines. While one sounds, every other effect starts at kUnderVoiceGain of its
+  // volume, so a burst of effects never covers the words; nothing already sounding changes level (a step
+  // in a sounding play's volume would click). Without a matcher (the default) nothing is lowered.
+  void setVoiceMatcher(AudioVoiceMatcher matcher);
+  static constexpr float kUnderVoiceGain = 0.5f;  // -6 dB
   // Stops and frees everything and closes the device (hosts call it before shutting SDL down); the next
   // sound opens the device again.
   void end();
@@ -101,6 +108,7 @@ class AudioEngine {
     EffectHandle data;
     float gain;
     bool paused;
+    bool voice = false;
   };
   enum class MusicState { stopped, playing, paused };
 
@@ -110,6 +118,7 @@ class AudioEngine {
   void notify(AudioEvent::Kind kind, const std::string& path = {}, bool loop = false, unsigned id = 0);
   std::string resolve(const std::string& path) const;
   float voiceVolume(float gain) const;
+  bool aVoiceSounds() const;
   void releaseAll();
 
   std::unique_ptr<AudioBackend> backend_;
@@ -121,6 +130,7 @@ class AudioEngine {
   std::unordered_map<unsigned, Effect> effects_;               // sounding or paused plays, by id
   std::vector<VoiceId> finished_;                              // scratch for update()
   AudioFrameClock frameClock_;
+  AudioVoiceMatcher voiceMatcher_;
   std::uint64_t frame_ = 0;                                    // the frame playedThisFrame_ belongs to
   std::unordered_map<std::string, unsigned> playedThisFrame_;  // one-shots started in it, by resolved path
   unsigned lastId_ = 0;

@@ -13,6 +13,12 @@ const char* const kMusicKey = "game_music";
 const char* const kTimerKey = "SoundPlayer::playSchedule";
 }  // namespace
 
+SoundPlayer::SoundPlayer() {
+  // The spoken lines are what a child who cannot read follows: effects that start over one play under it.
+  AudioEngine::getInstance().setVoiceMatcher(
+      [](const std::string& path) { return path.find("Voice Over/") != std::string::npos; });
+}
+
 unsigned SoundPlayer::playEffect(const std::string& path) {
   AudioEngine& audio = AudioEngine::getInstance();
   audio.setEffectsVolume(soundVolume_);

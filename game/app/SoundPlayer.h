@@ -36,7 +36,7 @@ class SoundPlayer : public SingleInstance<SoundPlayer>, public whisk::Ref {
 
  private:
   friend class SingleInstance<SoundPlayer>;
-  SoundPlayer() = default;
+  SoundPlayer();
 
   struct PendingEffect {
     std::string path;

@@ -65,6 +65,8 @@ Capture playBursts(bool limiter, const fs::path& file) {
     AudioEngine engine(std::make_unique<SdlMixerBackend>(SdlMixerBackend::Options{limiter}));
     engine.setPathResolver([](const std::string& name) { return (kAssets / name).string(); });
     engine.setFrameClock([&frame] { return frame; });
+    // As the game's sound player does: effects that start over a spoken line play under it.
+    engine.setVoiceMatcher([](const std::string& path) { return path.find("Voice Over/") != std::string::npos; });
     const char* fly = "sound/ingredients_fly_in.mp3";
     const char* generalFly = "sound/general/ingredients_fly_in.mp3";
     const char* cheer = "sound/cheer_star.mp3";

@@ -313,6 +313,34 @@ TEST_F(AudioEngineTest, AOneShotStartedTwiceInOneFrameSoundsOnce) {
   EXPECT_NE(engine->playEffect(kDing), engine->playEffect(kDing));
 }
 
+TEST_F(AudioEngineTest, EffectsStartingWhileALineIsSpokenPlayUnderIt) {
+  const std::string line = "sound/Voice Over/oven.mp3";
+  fake->files.insert(line);
+  engine->setVoiceMatcher([](const std::string& path) { return path.find("Voice Over/") != std::string::npos; });
+  unsigned before = engine->playEffect(kDing, false, 1.0f, 0.0f, 0.8f);
+  unsigned spoken = engine->playEffect(line);
+  unsigned under = engine->playEffect(kDing, false, 1.0f, 0.0f, 0.8f);
+  unsigned secondLine = engine->playEffect(line);  // a line is never lowered
+  EXPECT_FLOAT_EQ(fake->voices.at(before).settings.volume, 0.8f);  // already sounding: unchanged
+  EXPECT_FLOAT_EQ(fake->voices.at(spoken).settings.volume, 1.0f);
+  EXPECT_FLOAT_EQ(fake->voices.at(under).settings.volume, 0.8f * AudioEngine::kUnderVoiceGain);
+  EXPECT_FLOAT_EQ(fake->voices.at(secondLine).settings.volume, 1.0f);
+  // The lowered play stays lowered when the effects volume changes.
+  engine->setEffectsVolume(0.5f);
+  EXPECT_FLOAT_EQ(fake->voices.at(under).settings.volume, 0.5f * 0.8f * AudioEngine::kUnderVoiceGain);
+  engine->setEffectsVolume(1.0f);
+
+  // A paused line lowers nothing; once both lines have ended, effects play at their own volume again.
+  engine->pauseEffect(spoken);
+  engine->pauseEffect(secondLine);
+  EXPECT_FLOAT_EQ(fake->voices.at(engine->playEffect(kHum, true)).settings.volume, 1.0f);
+  engine->resumeEffect(spoken);
+  engine->resumeEffect(secondLine);
+  fake->finishVoice(spoken);
+  fake->finishVoice(secondLine);
+  EXPECT_FLOAT_EQ(fake->voices.at(engine->playEffect(kDing)).settings.volume, 1.0f);
+}
+
 TEST_F(AudioEngineTest, TheCacheIsKeyedByTheResolvedFile) {
   engine->setPathResolver([](const std::string& name) { return name.substr(name.find('/') + 1); });
   fake->files = {"ding.mp3"};
