@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <optional>
 #include <thread>
 
 #include "engine/base/WallClock.h"
@@ -16,6 +17,7 @@
 #include "engine/host/HostEvents.h"
 #include "engine/host/sdl/HostRun.h"
 #include "engine/host/sdl/HostWindow.h"
+#include "engine/host/sdl/SdlMixerBackend.h"
 #include "engine/host/automation/Script.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/Image.h"
@@ -37,15 +39,29 @@ class HeadlessHost final : public ScriptHost {
 
   void advanceFrame() override {
     ++frames_;
-    // Recording the mix: the sound card's clock is real time, so the virtual clock keeps pace with it
-    // (the steady clock, since the wall clock the game sees is the virtual one).
-    if (!run_.options.recordAudio.empty()) {
-      std::this_thread::sleep_until(realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
-                                                     std::chrono::duration<double>(now())));
-    }
+    if (!run_.options.recordAudio.empty()) keepPaceWithTheSound();
     Director* director = Director::getInstance();
     // A stopped loop (the app is in the background) lets virtual time pass without frames.
     if (director->isAnimating()) director->mainLoop(float(AutomationDriver::kFrame));
+  }
+
+  // Recording the mix: the virtual clock keeps pace with the sound device's own clock (the frames it has
+  // mixed), so a sound asked for at a time of the event log lands at that time of the recording, however
+  // loaded the machine is. Until the device opens, with the steady clock (the wall clock the game sees
+  // is the virtual one). A device that stops mixing for a second no longer holds the run back.
+  void keepPaceWithTheSound() {
+    using namespace std::chrono;
+    std::optional<double> mixed = SdlMixerBackend::secondsMixed();
+    if (!mixed) {
+      std::this_thread::sleep_until(realStart_ + duration_cast<steady_clock::duration>(duration<double>(now())));
+      return;
+    }
+    if (!soundStart_) soundStart_ = now();
+    auto giveUp = steady_clock::now() + seconds(1);
+    while (mixed && *mixed < now() - *soundStart_ && steady_clock::now() < giveUp) {
+      std::this_thread::sleep_for(milliseconds(1));
+      mixed = SdlMixerBackend::secondsMixed();
+    }
   }
 
   bool screenshot(const std::string& path) override {
@@ -70,6 +86,7 @@ class HeadlessHost final : public ScriptHost {
   double startSeconds_;
   uint64_t frames_ = 0;
   std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
+  std::optional<double> soundStart_;  // the virtual time the sound device opened
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <optional>
 #include <unordered_map>
 
 #include "engine/audio/PeakLimiter.h"
@@ -22,6 +23,7 @@ constexpr int kChunkFrames = 1024;  // about 23 ms of latency at 44.1 kHz
 // live here: one counter per channel, bumped each time a play on it ends (by itself or halted).
 std::atomic<std::uint32_t> channelEndCounts[SdlMixerBackend::kMaxChannels];
 std::atomic<bool> deviceHeld{false};
+std::atomic<std::uint64_t> framesMixed{0};  // since the device opened; the mixing thread counts
 
 void SDLCALL onChannelFinished(int channel) {
   if (channel >= 0 && channel < SdlMixerBackend::kMaxChannels) {
@@ -32,8 +34,9 @@ void SDLCALL onChannelFinished(int channel) {
 // SDL_mixer's post-mix hook, on the mixing thread: the whole block, after music and every channel.
 void SDLCALL limitMix(void* limiter, Uint8* stream, int bytes) {
   constexpr int kFrameBytes = 2 * static_cast<int>(sizeof(float));
-  static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<float*>(stream),
-                                              static_cast<size_t>(bytes / kFrameBytes));
+  auto frames = static_cast<size_t>(bytes / kFrameBytes);
+  if (limiter) static_cast<PeakLimiter*>(limiter)->process(reinterpret_cast<float*>(stream), frames);
+  framesMixed.fetch_add(frames, std::memory_order_relaxed);
 }
 
 int toMixerVolume(float volume) {
@@ -148,11 +151,17 @@ bool SdlMixerBackend::openDevice(std::string& error) {
   if (state_->options.limiter) {
     state_->limiter = std::make_unique<PeakLimiter>(
         kSampleRate, 2, PeakLimiter::Settings{kCeilingDb, kLookaheadMs, kReleaseMs});
-    Mix_SetPostMix(limitMix, state_->limiter.get());
   }
+  framesMixed = 0;
+  Mix_SetPostMix(limitMix, state_->limiter.get());
   Mix_VolumeMusic(toMixerVolume(state_->musicVolume * kMusicScale));
   state_->open = true;
   return true;
+}
+
+std::optional<double> SdlMixerBackend::secondsMixed() {
+  if (!deviceHeld) return std::nullopt;
+  return double(framesMixed.load(std::memory_order_relaxed)) / kSampleRate;
 }
 
 void SdlMixerBackend::closeDevice() {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "engine/audio/AudioBackend.h"
 
@@ -34,6 +35,10 @@ class SdlMixerBackend final : public AudioBackend {
   static constexpr float kReleaseMs = 80.0f;
   // The most channels the backend will allocate; a play beyond that many simultaneous voices fails.
   static constexpr int kMaxChannels = 256;
+
+  // The sound the device has mixed since it opened, in seconds of its own clock; none while no backend
+  // holds the device. The headless host paces a recorded run by it.
+  static std::optional<double> secondsMixed();
 
   bool openDevice(std::string& error) override;
   void closeDevice() override;
