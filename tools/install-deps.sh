@@ -14,6 +14,8 @@ packages=(
   fonts-dejavu-core
   # tests and benchmarks
   libgtest-dev libgmock-dev libbenchmark-dev openjdk-17-jdk-headless hyperfine time
+  # the sprite benchmark's peer engine (bench/sprites_bench.cpp; docs/performance.md says why)
+  libsfml-dev
   # the portal tests' private message bus
   dbus-daemon
   # asset pipeline

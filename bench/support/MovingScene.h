@@ -22,7 +22,7 @@ namespace bench {
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 960;
-constexpr float kQuadSize = 24;
+constexpr float kQuadSize = 24;  // the side of a sprite on screen unless a benchmark chooses another
 
 struct MovingSprite {
   whisk::Vec2 position, velocity;
@@ -32,7 +32,7 @@ struct MovingSprite {
 
 class MovingScene {
  public:
-  explicit MovingScene(int count) {
+  explicit MovingScene(int count, float quadSize = kQuadSize) : quadSize_(quadSize) {
     std::mt19937 random(7);
     std::uniform_real_distribution<float> unit(0, 1);
     for (int i = 0; i < count; ++i) {
@@ -64,14 +64,16 @@ class MovingScene {
     move([&](size_t, const MovingSprite& s) {
       float c = std::cos(s.angle), sn = std::sin(s.angle);
       whisk::AffineTransform t{c, sn, -sn, c, s.position.x, s.position.y};
-      float h = kQuadSize / 2;
+      float h = quadSize_ / 2;
       emit(s, t.apply({-h, -h}), t.apply({h, -h}), t.apply({-h, h}), t.apply({h, h}));
     });
   }
 
   size_t size() const { return sprites_.size(); }
+  float quadSize() const { return quadSize_; }
 
  private:
+  float quadSize_;
   std::vector<MovingSprite> sprites_;
 };
 
