@@ -27,6 +27,7 @@ static_assert(sizeof(V2F_C4B_T2F) == 20, "the vertex layout is uploaded as is");
 struct Quad {
   V2F_C4B_T2F bottomLeft, bottomRight, topLeft, topRight;
 };
+static_assert(sizeof(Quad) == 4 * sizeof(V2F_C4B_T2F), "quads are copied into the batch as four vertices");
 
 enum class BlendFactor : uint8_t {
   zero,

@@ -185,16 +185,23 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const DrawState& state
   while (count > 0) {
     size_t chunk = std::min(count, kQuadsPerBatch);
     prepareBatch(state, chunk * 4);
-    for (size_t i = 0; i < chunk; ++i) {
-      auto base = uint16_t(vertices_.size());
-      const Quad& quad = quads[i];
-      vertices_.push_back(quad.bottomLeft);
-      vertices_.push_back(quad.bottomRight);
-      vertices_.push_back(quad.topLeft);
-      vertices_.push_back(quad.topRight);
-      uint16_t quadIndices[6] = {base, uint16_t(base + 1), uint16_t(base + 2),
-                                 uint16_t(base + 2), uint16_t(base + 1), uint16_t(base + 3)};
-      indices_.insert(indices_.end(), std::begin(quadIndices), std::end(quadIndices));
+    // Both buffers grow once per submission and are written in place (their capacity is kept between
+    // frames, so a steady frame allocates nothing here).
+    size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
+    vertices_.resize(firstVertex + chunk * 4);
+    indices_.resize(firstIndex + chunk * 6);
+    V2F_C4B_T2F* vertex = &vertices_[firstVertex];
+    uint16_t* index = &indices_[firstIndex];
+    for (size_t i = 0; i < chunk; ++i, vertex += 4, index += 6) {
+      vertex[0] = quads[i].bottomLeft;
+      vertex[1] = quads[i].bottomRight;
+      vertex[2] = quads[i].topLeft;
+      vertex[3] = quads[i].topRight;
+      auto base = uint16_t(firstVertex + i * 4);
+      index[0] = base;
+      index[1] = index[4] = uint16_t(base + 1);
+      index[2] = index[3] = uint16_t(base + 2);
+      index[5] = uint16_t(base + 3);
     }
     quads += chunk;
     count -= chunk;

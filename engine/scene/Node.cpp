@@ -1,6 +1,7 @@
 #include "engine/scene/Node.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 #include "engine/actions/ActionManager.h"
@@ -299,9 +300,16 @@ Rect Node::getBoundingBox() const {
 const AffineTransform& Node::getNodeToParentTransform() const {
   if (!transformDirty_) return transform_;
   // p' = position + Rotate(Scale(Skew(p - anchor))); the rotations turn each axis clockwise.
-  float rx = degreesToRadians(rotationX_), ry = degreesToRadians(rotationY_);
-  Vec2 axisX = Vec2(std::cos(rx), -std::sin(rx)) * scaleX_;
-  Vec2 axisY = Vec2(std::sin(ry), std::cos(ry)) * scaleY_;
+  // One sine and cosine when the node turns as a whole (the usual case): it is most of a moving node's cost.
+  float rx = degreesToRadians(rotationX_);
+  float cosX = std::cos(rx), sinX = std::sin(rx), cosY = cosX, sinY = sinX;
+  if (rotationY_ != rotationX_) {
+    float ry = degreesToRadians(rotationY_);
+    cosY = std::cos(ry);
+    sinY = std::sin(ry);
+  }
+  Vec2 axisX = Vec2(cosX, -sinX) * scaleX_;
+  Vec2 axisY = Vec2(sinY, cosY) * scaleY_;
   if (skewX_ != 0 || skewY_ != 0) {
     float tanX = std::tan(degreesToRadians(skewX_)), tanY = std::tan(degreesToRadians(skewY_));
     Vec2 skewedX = axisX + axisY * tanY;
@@ -547,11 +555,25 @@ void Node::scheduleComponentUpdates() {
   componentsUpdateScheduled_ = true;
   schedule(
       [this](float dt) {
-        // Components may be added or removed by another component's update.
-        std::vector<RefPtr<Component>> snapshot(components_.begin(), components_.end());
-        for (const RefPtr<Component>& component : snapshot) {
+        // Components may be added or removed by another component's update, so the walk goes over a
+        // retained snapshot. It runs every frame: a node's few components are copied into a buffer on the
+        // stack, so the frame allocates nothing (only a node with more than 8 takes the heap).
+        constexpr size_t kInline = 8;
+        std::array<Component*, kInline> inlineSnapshot;
+        std::vector<Component*> heapSnapshot;
+        const size_t count = components_.size();
+        Component** snapshot = inlineSnapshot.data();
+        if (count > kInline) {
+          heapSnapshot.resize(count);
+          snapshot = heapSnapshot.data();
+        }
+        std::copy(components_.begin(), components_.end(), snapshot);
+        for (size_t i = 0; i < count; ++i) snapshot[i]->retain();
+        for (size_t i = 0; i < count; ++i) {
+          Component* component = snapshot[i];
           if (component->getOwner() == this && component->isEnabled()) component->update(dt);
         }
+        for (size_t i = 0; i < count; ++i) snapshot[i]->release();
       },
       0.0f, Scheduler::REPEAT_FOREVER, 0.0f, kComponentUpdateKey);
 }

@@ -133,6 +133,8 @@ TEST_F(DistanceToTargetTest, EachFrameAllocatesOnlyTheEventPayload) {
   };
   long idle = allocationsOver(false);
   long measuring = allocationsOver(true);
+  // A frame of a scene whose node has a component (its update pass runs) allocates nothing of its own.
+  EXPECT_EQ(idle, 0L);
   // The payload: the event's value and its copy into the one listener.
   EXPECT_EQ(measuring - idle, 2L * kFrames);
 }
