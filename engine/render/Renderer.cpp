@@ -73,8 +73,8 @@ bool Renderer::init() {
   screen.area = Rect(0, 0, float(viewport[2]), float(viewport[3]));
   screen.stencilBits = stencilBits;
   targets_.push_back(std::move(screen));
-  vertices_.reserve(4096);
-  indices_.reserve(6144);
+  vertices_.resize(4096);
+  indices_.resize(6144);
   applyTargetState();
   return true;
 }
@@ -110,7 +110,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::flush() {
-  if (indices_.empty()) return;
+  if (indexCount_ == 0) return;
   Program* program = batchState_->program();
   glUseProgram(program->glName());
   float projection[16];
@@ -123,9 +123,9 @@ void Renderer::flush() {
   glBlendFunc(toGL(batchBlend_.source), toGL(batchBlend_.destination));
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices_.size() * sizeof(V2F_C4B_T2F)), vertices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount_ * sizeof(V2F_C4B_T2F)), vertices_.data(), GL_STREAM_DRAW);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices_.size() * sizeof(uint16_t)), indices_.data(), GL_STREAM_DRAW);
+  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount_ * sizeof(uint16_t)), indices_.data(), GL_STREAM_DRAW);
   constexpr GLsizei stride = sizeof(V2F_C4B_T2F);
   glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, position)));
@@ -133,11 +133,11 @@ void Renderer::flush() {
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, color)));
   glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoord)));
-  glDrawElements(GL_TRIANGLES, GLsizei(indices_.size()), GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, GLsizei(indexCount_), GL_UNSIGNED_SHORT, nullptr);
   ++statistics_.drawCalls;
 
-  vertices_.clear();
-  indices_.clear();
+  vertexCount_ = 0;
+  indexCount_ = 0;
   batchState_->pendingIn_ = nullptr;
   batchState_ = nullptr;
   batchTexture_ = nullptr;
@@ -168,13 +168,27 @@ void Renderer::prepareBatch(const DrawState& state, size_t vertexCount) {
                                                   : colorState_.get();
   bool sameState = batchState_.get() == programState && batchTexture_.get() == state.texture &&
                    batchBlend_ == state.blend;
-  if (!indices_.empty() && (!sameState || vertices_.size() + vertexCount > kMaxBatchVertices)) flush();
-  if (indices_.empty()) {
+  if (indexCount_ > 0 && (!sameState || vertexCount_ + vertexCount > kMaxBatchVertices)) flush();
+  if (indexCount_ == 0) {
     batchState_ = programState;
     batchTexture_ = state.texture;
     batchBlend_ = state.blend;
     programState->pendingIn_ = this;
   }
+}
+
+V2F_C4B_T2F* Renderer::appendVertices(size_t count) {
+  if (vertexCount_ + count > vertices_.size()) vertices_.resize(std::max(vertexCount_ + count, vertices_.size() * 2));
+  V2F_C4B_T2F* first = vertices_.data() + vertexCount_;
+  vertexCount_ += count;
+  return first;
+}
+
+uint16_t* Renderer::appendIndices(size_t count) {
+  if (indexCount_ + count > indices_.size()) indices_.resize(std::max(indexCount_ + count, indices_.size() * 2));
+  uint16_t* first = indices_.data() + indexCount_;
+  indexCount_ += count;
+  return first;
 }
 
 void Renderer::drawQuads(const Quad* quads, size_t count, const DrawState& state) {
@@ -185,13 +199,9 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const DrawState& state
   while (count > 0) {
     size_t chunk = std::min(count, kQuadsPerBatch);
     prepareBatch(state, chunk * 4);
-    // Both buffers grow once per submission and are written in place (their capacity is kept between
-    // frames, so a steady frame allocates nothing here).
-    size_t firstVertex = vertices_.size(), firstIndex = indices_.size();
-    vertices_.resize(firstVertex + chunk * 4);
-    indices_.resize(firstIndex + chunk * 6);
-    V2F_C4B_T2F* vertex = &vertices_[firstVertex];
-    uint16_t* index = &indices_[firstIndex];
+    size_t firstVertex = vertexCount_;
+    V2F_C4B_T2F* vertex = appendVertices(chunk * 4);
+    uint16_t* index = appendIndices(chunk * 6);
     for (size_t i = 0; i < chunk; ++i, vertex += 4, index += 6) {
       vertex[0] = quads[i].bottomLeft;
       vertex[1] = quads[i].bottomRight;
@@ -218,11 +228,12 @@ void Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, co
   if (vertexCount == 0 || indexCount == 0) return;
   statistics_.vertices += int(vertexCount);
   prepareBatch(state, vertexCount);
-  size_t base = vertices_.size();
-  vertices_.insert(vertices_.end(), vertices, vertices + vertexCount);
+  size_t base = vertexCount_;
+  std::copy(vertices, vertices + vertexCount, appendVertices(vertexCount));
+  uint16_t* index = appendIndices(indexCount);
   for (size_t i = 0; i < indexCount; ++i) {
     WHISK_ASSERT(indices[i] < vertexCount, "triangle index outside its vertices");
-    indices_.push_back(uint16_t(base + indices[i]));
+    index[i] = uint16_t(base + indices[i]);
   }
 }
 

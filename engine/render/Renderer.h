@@ -157,9 +157,16 @@ class Renderer {
   uint32_t vertexBuffer_ = 0;
   uint32_t indexBuffer_ = 0;
 
-  // The pending batch.
+  // Room for `count` more pending vertices or indices, written in place by the caller. The storage only
+  // grows (to the largest batch seen), so a steady frame neither allocates nor clears it.
+  V2F_C4B_T2F* appendVertices(size_t count);
+  uint16_t* appendIndices(size_t count);
+
+  // The pending batch: the first vertexCount_ and indexCount_ entries of the storage.
   std::vector<V2F_C4B_T2F> vertices_;
   std::vector<uint16_t> indices_;
+  size_t vertexCount_ = 0;
+  size_t indexCount_ = 0;
   RefPtr<Texture2D> batchTexture_;
   RefPtr<ProgramState> batchState_;
   BlendFunc batchBlend_;
