@@ -11,8 +11,9 @@
 //   per sprite drawn one by one.
 // With GALLIUM_NOOP=1 Mesa drops every command, which leaves each program's own CPU work.
 // Each frame also counts the C++ heap allocations (operator new) made on the calling thread, to show
-// that a steady frame allocates nothing. Run the programs interleaved:
-//   xvfb-run -a build/sprites_bench --benchmark_repetitions=3 --benchmark_enable_random_interleaving=true
+// that a steady frame allocates nothing. Once SFML has made its GLX context, SDL's EGL contexts no longer
+// start in the same process, so whisk and SDL run in one process and SFML in another, the processes
+// taking turns: bench/sprites.sh runs them so.
 // This file replaces the global operator new and delete with malloc and free; GCC then sees the two
 // paired across inlined code and warns about a mismatch that is not there.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
@@ -22,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <new>
+#include <string>
 #include <vector>
 
 #include "bench/support/MovingScene.h"
@@ -131,7 +133,10 @@ void BM_SDLOneCall(benchmark::State& state) {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
   SDL_Window* window = bench::openGLWindow("sdl_bench");
   SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
-  if (!renderer) return state.SkipWithError("no SDL GL ES 2 renderer");
+  SDL_RendererInfo info{};
+  if (renderer) SDL_GetRendererInfo(renderer, &info);
+  if (!renderer || std::string(info.name ? info.name : "") != "opengles2")  // SDL falls back to software
+    return state.SkipWithError("no SDL GL ES 2 renderer");
   std::vector<uint8_t> pixels = bench::checkPicture(kAtlasSize);
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
@@ -171,7 +176,8 @@ void BM_SDLOneCall(benchmark::State& state) {
 }
 
 #ifdef WHISK_BENCH_HAS_SFML
-// SFML's own target and texture; null (the benchmark skipped) without an X display.
+// SFML's own target and texture, made once for the whole program: SFML keeps an X connection per context
+// it makes, and the many runs of a benchmark function would exhaust the display's connections.
 struct SfmlTarget {
   sf::RenderTexture target;
   sf::Texture texture;
@@ -193,9 +199,29 @@ struct SfmlTarget {
   }
 };
 
+// Null without an X display or when SFML does not start. Each SFML benchmark leaves its context
+// inactive at the end (SfmlActive): a thread with a GLX context current cannot make SDL's EGL one current.
+SfmlTarget* sfmlTarget() {
+  static SfmlTarget* started = [] {
+    auto* target = new SfmlTarget;
+    if (!target->start()) return static_cast<SfmlTarget*>(nullptr);
+    target->target.setActive(false);
+    return target;
+  }();
+  if (started) started->target.setActive(true);
+  return started;
+}
+
+struct SfmlActive {
+  SfmlTarget& sfml;
+  ~SfmlActive() { sfml.target.setActive(false); }
+};
+
 void BM_SFMLVertexArray(benchmark::State& state) {
-  SfmlTarget sfml;
-  if (!sfml.start()) return state.SkipWithError("SFML does not start (no X display? run under xvfb-run)");
+  SfmlTarget* target = sfmlTarget();
+  if (!target) return state.SkipWithError("SFML does not start (no X display? run under xvfb-run)");
+  SfmlTarget& sfml = *target;
+  SfmlActive active{sfml};
   bench::MovingScene scene(int(state.range(0)), float(state.range(1)));
   sf::VertexArray vertices(sf::Triangles, scene.size() * 6);
   timeFrames(state, [&] {
@@ -220,8 +246,10 @@ void BM_SFMLVertexArray(benchmark::State& state) {
 }
 
 void BM_SFMLSprites(benchmark::State& state) {
-  SfmlTarget sfml;
-  if (!sfml.start()) return state.SkipWithError("SFML does not start (no X display? run under xvfb-run)");
+  SfmlTarget* target = sfmlTarget();
+  if (!target) return state.SkipWithError("SFML does not start (no X display? run under xvfb-run)");
+  SfmlTarget& sfml = *target;
+  SfmlActive active{sfml};
   bench::MovingScene scene(int(state.range(0)), float(state.range(1)));
   std::vector<sf::Sprite> sprites(scene.size());
   scene.move([&](size_t i, const bench::MovingSprite& s) {
