@@ -37,6 +37,11 @@ foreach(script ${E2E_SCRIPTS})
                    $<TARGET_FILE:frosting-fair>)
   set_tests_properties(e2e.${name} PROPERTIES LABELS e2e)
 endforeach()
+# --frame-times logs every frame the loop runs, with its screen (docs/performance.md).
+add_test(NAME e2e.frame-times
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/frame-times.sh $<TARGET_FILE:frosting-fair>
+                 ${CMAKE_BINARY_DIR}/e2e/frame-times)
+set_tests_properties(e2e.frame-times PROPERTIES LABELS e2e)
 # The same seed plays the same run (the mixing run reaches the customers' random cheers).
 add_test(NAME e2e.same-seed-same-run
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/same-seed.sh $<TARGET_FILE:frosting-fair>

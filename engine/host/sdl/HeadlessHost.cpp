@@ -1,12 +1,16 @@
 // The headless host: no window on screen, a fixed-step virtual clock of 1/60 s run as fast as the machine
 // allows, and frames drawn only when a screenshot asks (the updates, actions and timers still run every
 // step). With --script the automation driver plays it; without one the app runs until it ends.
+#include <time.h>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include "engine/base/WallClock.h"
 #include "engine/director/Director.h"
@@ -15,6 +19,7 @@
 #include "engine/host/automation/EventLog.h"
 #include "engine/host/automation/HeadlessServices.h"
 #include "engine/host/HostEvents.h"
+#include "engine/host/ScreenNames.h"
 #include "engine/host/sdl/HostRun.h"
 #include "engine/host/sdl/HostWindow.h"
 #include "engine/host/sdl/SdlMixerBackend.h"
@@ -25,6 +30,55 @@
 namespace whisk {
 
 namespace {
+
+// With --frame-times: each frame's time in the frame loop (the calling thread's CPU and the wall clock)
+// and the screen it ended on, written as TSV when the run ends.
+class FrameTimes {
+ public:
+  bool enabled() const { return !path_.empty(); }
+  void setPath(const std::string& path) { path_ = path; }
+
+  template <typename Frame>
+  void time(uint64_t frame, Frame&& run) {
+    if (!enabled()) return run();
+    double cpuBefore = threadCpuSeconds();
+    auto wallBefore = std::chrono::steady_clock::now();
+    run();
+    double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallBefore).count();
+    rows_.push_back({frame, threadCpuSeconds() - cpuBefore, wall,
+                     ScreenNames::classOfScene(Director::getInstance()->getRunningScene())});
+  }
+
+  // False (with the reason on stderr) when the file cannot be written.
+  bool write() const {
+    if (!enabled()) return true;
+    FILE* file = std::fopen(path_.c_str(), "w");
+    if (!file) {
+      std::fprintf(stderr, "frame times: cannot write %s\n", path_.c_str());
+      return false;
+    }
+    std::fprintf(file, "frame\tcpu_ms\twall_ms\tscreen\n");
+    for (const Row& row : rows_)
+      std::fprintf(file, "%llu\t%.3f\t%.3f\t%s\n", static_cast<unsigned long long>(row.frame), row.cpu * 1000,
+                   row.wall * 1000, row.screen.c_str());
+    return std::fclose(file) == 0;
+  }
+
+ private:
+  struct Row {
+    uint64_t frame;
+    double cpu, wall;
+    std::string screen;
+  };
+  static double threadCpuSeconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) * 1e-9;
+  }
+
+  std::string path_;
+  std::vector<Row> rows_;
+};
 
 class HeadlessHost final : public ScriptHost {
  public:
@@ -42,7 +96,9 @@ class HeadlessHost final : public ScriptHost {
     if (!run_.options.recordAudio.empty()) keepPaceWithTheSound();
     Director* director = Director::getInstance();
     // A stopped loop (the app is in the background) lets virtual time pass without frames.
-    if (director->isAnimating()) director->mainLoop(float(AutomationDriver::kFrame));
+    if (director->isAnimating()) {
+      frameTimes_.time(frames_, [director] { director->mainLoop(float(AutomationDriver::kFrame)); });
+    }
   }
 
   // Recording the mix: the virtual clock keeps pace with the sound device's own clock (the frames it has
@@ -63,6 +119,8 @@ class HeadlessHost final : public ScriptHost {
       mixed = SdlMixerBackend::secondsMixed();
     }
   }
+
+  FrameTimes& frameTimes() { return frameTimes_; }
 
   bool screenshot(const std::string& path) override {
     run_.sceneRenderer->drawScene(Director::getInstance()->getRunningScene());
@@ -87,6 +145,7 @@ class HeadlessHost final : public ScriptHost {
   uint64_t frames_ = 0;
   std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
   std::optional<double> soundStart_;  // the virtual time the sound device opened
+  FrameTimes frameTimes_;
 };
 
 }  // namespace
@@ -94,6 +153,7 @@ class HeadlessHost final : public ScriptHost {
 int runHeadlessLoop(HostRun& run) {
   const HostOptions& options = run.options;
   HeadlessHost host(run);
+  host.frameTimes().setPath(options.frameTimes);
   // Nodes find the font cache through the current scene renderer; the director gets no draw hook, so
   // frames are drawn only for screenshots.
   SceneRenderer::setCurrent(run.sceneRenderer);
@@ -137,13 +197,14 @@ int runHeadlessLoop(HostRun& run) {
     // Without a script the app plays by itself until it ends (e.g. a demo that quits).
     while (!Director::getInstance()->isEnded()) host.advanceFrame();
     events.terminate();
-    return 0;
+    return host.frameTimes().write() ? 0 : 1;
   }
   AutomationDriver driver(host, events, services, log, options.shots);
   int result = driver.run(script, scriptName);
   // A script's quit (or the game's own way out) ends the session; a script that just stops does not.
   if (Director::getInstance()->isEnded()) events.terminate();
   SceneRenderer::setCurrent(nullptr);
+  if (!host.frameTimes().write() && result == 0) result = 1;
   return result;
 }
 

@@ -63,6 +63,8 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
       if (!value(options.log)) return false;
     } else if (a == "--shots") {
       if (!value(options.shots)) return false;
+    } else if (a == "--frame-times") {
+      if (!value(options.frameTimes)) return false;
     } else if (a == "--photo") {
       if (!value(options.photo)) return false;
     } else if (a == "--settings") {
@@ -76,6 +78,10 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
     error = "--record-audio needs --headless";
     return false;
   }
+  if (!options.headless && !options.frameTimes.empty()) {
+    error = "--frame-times needs --headless";
+    return false;
+  }
   if (!options.headless && !options.script.empty()) {
     error = "--script needs --headless";
     return false;
@@ -83,7 +89,7 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
   // Paths given on the command line mean the folder the program was started in, never the writable
   // folder that relative names inside the game refer to.
   for (std::string* path : {&options.assets, &options.data, &options.script, &options.log, &options.shots,
-                            &options.photo, &options.settings, &options.recordAudio}) {
+                            &options.frameTimes, &options.photo, &options.settings, &options.recordAudio}) {
     if (!path->empty()) *path = std::filesystem::absolute(*path).lexically_normal().string();
   }
   return true;
@@ -105,6 +111,7 @@ std::string hostUsage(const std::string& program) {
          "  --seed N             headless: the game's random seed (default 1, so runs repeat)\n"
          "  --record-audio FILE  headless: run at real speed and write the mix to FILE\n"
          "                       (SDL's disk driver: raw 32-bit float, stereo, 44.1 kHz)\n"
+         "  --frame-times FILE   headless: write each frame's engine CPU time and screen (TSV)\n"
          "  --version, --help\n"
          "Desktop keys: Escape/Backspace = back, F11 = full screen, arrows = tilt,\n"
          "Ctrl + drag = two-finger pinch and turn around the press point.\n";

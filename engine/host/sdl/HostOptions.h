@@ -19,6 +19,7 @@ struct HostOptions {
   std::string script;
   std::string log;
   std::string shots;
+  std::string frameTimes;  // headless: where each frame's engine CPU time is written (docs/performance.md)
   std::string photo;
   std::string settings;  // empty: $XDG_CONFIG_HOME/frosting-fair/host.ini
   std::optional<int> platformCode;
