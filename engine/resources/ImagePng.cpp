@@ -82,6 +82,11 @@ bool decode(PngJob& job) {
     return false;
   }
   png_set_user_limits(png, Image::kMaxSide, Image::kMaxSide);
+#ifdef PNG_IGNORE_ADLER32
+  // zlib's own checksum over the picture data is not verified: every chunk's CRC still is, and a picture
+  // is decoded while its screen is built, where the second pass over the data shows (docs/performance.md).
+  png_set_option(png, PNG_IGNORE_ADLER32, PNG_OPTION_ON);
+#endif
   png_set_read_fn(png, &job, readFromJob);
   png_read_info(png, info);
 
