@@ -141,6 +141,7 @@ void BM_SDLOneCall(benchmark::State& state) {
   SDL_Texture* texture =
       SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ABGR8888, SDL_TEXTUREACCESS_STATIC, kAtlasSize, kAtlasSize);
   SDL_UpdateTexture(texture, nullptr, pixels.data(), kAtlasSize * 4);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);  // as whisk and SFML sample (SDL's default is nearest)
   // The picture is premultiplied, as whisk's are.
   SDL_SetTextureBlendMode(texture, SDL_ComposeCustomBlendMode(
                                        SDL_BLENDFACTOR_ONE, SDL_BLENDFACTOR_ONE_MINUS_SRC_ALPHA, SDL_BLENDOPERATION_ADD,
