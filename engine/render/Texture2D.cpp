@@ -5,6 +5,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/GL.h"
 #include "engine/render/Renderer.h"
+#include "engine/resources/Image.h"
 
 namespace whisk {
 
@@ -12,16 +13,7 @@ namespace {
 
 std::vector<uint8_t> premultiplied(const uint8_t* pixels, int width, int height) {
   std::vector<uint8_t> out(pixels, pixels + size_t(width) * height * 4);
-  uint8_t* p = out.data();
-  for (size_t i = 0; i < out.size(); i += 4) {
-    unsigned a = p[i + 3];
-    // Rounded division by 255 so 255 stays 255 and 128 × 128 gives 64: (t + 1 + t / 256) / 256 equals
-    // t / 255 for every t up to 255 × 255 + 127, without a division (the loop vectorises).
-    for (int c = 0; c < 3; ++c) {
-      unsigned t = p[i + c] * a + 127;
-      p[i + c] = uint8_t((t + 1 + (t >> 8)) >> 8);
-    }
-  }
+  premultiplyRGBA(out.data(), size_t(width) * height);
   return out;
 }
 

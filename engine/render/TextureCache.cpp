@@ -32,6 +32,7 @@ Texture2D* TextureCache::addImage(const std::string& name) {
   Image image;
   if (!image.loadFromFile(key)) return nullptr;  // Image has logged why
   ++decodes_;
+  image.premultiplyAlpha();  // in place: the texture then takes the pixels without a premultiplied copy
   return addImage(image, key);
 }
 

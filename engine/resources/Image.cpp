@@ -64,12 +64,21 @@ std::vector<uint8_t> Image::releasePixels() {
   return pixels;
 }
 
+void premultiplyRGBA(uint8_t* rgba, size_t pixelCount) {
+  for (size_t i = 0; i < pixelCount * 4; i += 4) {
+    unsigned alpha = rgba[i + 3];
+    // (t + 1 + t / 256) / 256 equals the rounded t / 255 for every t up to 255 × 255 + 127, without a
+    // division (the loop vectorises).
+    for (size_t c = 0; c < 3; ++c) {
+      unsigned t = rgba[i + c] * alpha + 127;
+      rgba[i + c] = static_cast<uint8_t>((t + 1 + (t >> 8)) >> 8);
+    }
+  }
+}
+
 void Image::premultiplyAlpha() {
   if (alpha_ == Alpha::premultiplied) return;
-  for (size_t i = 0; i < pixels_.size(); i += 4) {
-    unsigned alpha = pixels_[i + 3];
-    for (size_t c = 0; c < 3; ++c) pixels_[i + c] = static_cast<uint8_t>((pixels_[i + c] * alpha + 127) / 255);
-  }
+  premultiplyRGBA(pixels_.data(), pixels_.size() / 4);
   alpha_ = Alpha::premultiplied;
 }
 

@@ -23,6 +23,9 @@ namespace whisk {
 // Reverses the order of `height` rows of `rowBytes` each, in place (GL's bottom-up rows to top row first).
 void flipRows(uint8_t* pixels, size_t rowBytes, int height);
 
+// Multiplies each pixel's colour by its alpha, rounded (255 stays 255, 128 × 128 gives 64).
+void premultiplyRGBA(uint8_t* rgba, size_t pixelCount);
+
 class Image {
  public:
   enum class Alpha { straight, premultiplied };
