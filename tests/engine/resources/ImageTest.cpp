@@ -173,6 +173,28 @@ TEST(ImageEditing, PremultiplyingHappensOnce) {
   EXPECT_EQ(image.pixelAt(2, 0), (Color4B{90, 80, 70, 255}));
 }
 
+// Every colour value under every alpha rounds as the division by 255 would (the loop does without one).
+TEST(ImageEditing, PremultiplyingRoundsEveryColourAndAlphaLikeTheDivision) {
+  std::vector<uint8_t> pixels(256 * 256 * 4);
+  for (int colour = 0; colour < 256; ++colour) {
+    for (int alpha = 0; alpha < 256; ++alpha) {
+      uint8_t* p = &pixels[size_t(colour * 256 + alpha) * 4];
+      p[0] = p[1] = p[2] = uint8_t(colour);
+      p[3] = uint8_t(alpha);
+    }
+  }
+  whisk::premultiplyRGBA(pixels.data(), 256 * 256);
+  int wrong = 0;
+  for (int colour = 0; colour < 256; ++colour) {
+    for (int alpha = 0; alpha < 256; ++alpha) {
+      const uint8_t* p = &pixels[size_t(colour * 256 + alpha) * 4];
+      auto expected = uint8_t((colour * alpha + 127) / 255);
+      if (p[0] != expected || p[1] != expected || p[2] != expected || p[3] != alpha) ++wrong;
+    }
+  }
+  EXPECT_EQ(wrong, 0);
+}
+
 TEST(ImageScaling, LongerSideBecomesTheLimitAndTheAspectStays) {
   struct Case {
     int width, height, maxSide, expectedWidth, expectedHeight;
