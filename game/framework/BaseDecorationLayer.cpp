@@ -80,6 +80,15 @@ KDS::MyScollView* BaseDecorationLayer::addStrip(Node* shelf, const Size& view, f
   return strip;
 }
 
+void BaseDecorationLayer::enterLinerStep(float delay, const char* voice) {
+  ActionHelper::delayFunc(delay, this, [this, voice] {
+    creatIcon(0);
+    showCatagore();
+    SoundPlayer::getInstance()->playEffect(voice);
+    bringTin(studioLayer_->getNodeByName("mould"));
+  });
+}
+
 void BaseDecorationLayer::bringTin(Node* tin) {
   if (!tin) return;
   tin->setScale(kTinStartScale);

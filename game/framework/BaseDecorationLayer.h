@@ -79,6 +79,9 @@ class BaseDecorationLayer : public BaseStepLayer {
   // The tin of the liner screens flies in from the left, growing from 0.4 to its size; when it has landed
   // its shadow "shade" fades in and the hint hand drags from the strip to it.
   void bringTin(whisk::Node* tin);
+  // The liner screens' entrance: after `delay`, the first category's strip, the liner voice and the tin
+  // "mould" flying in.
+  void enterLinerStep(float delay, const char* voice);
   // The burst of stars where a thing was put (a liner into its cup, a full cup), with its sound.
   void addSparkles(const whisk::Vec2& worldPoint);
   // The hint hand's drag from the strip's shelf "icon_bg" (100 right of its centre) to `target`, in 1.3 s.

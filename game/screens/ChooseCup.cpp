@@ -132,15 +132,8 @@ void ChooseCup::onEnterTransitionDidFinish() {
   SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
   if (customers_) return;
   customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
-  ActionHelper::delayFunc(kStartDelay, this, [this] {
-    creatIcon(0);
-    showCatagore();
-    SoundPlayer::getInstance()->playEffect(kLinerVoice);
-    showMould();
-  });
+  enterLinerStep(kStartDelay, kLinerVoice);
 }
-
-void ChooseCup::showMould() { bringTin(studioLayer_->getNodeByName("mould")); }
 
 // --- the liner strip --------------------------------------------------------------------------------
 

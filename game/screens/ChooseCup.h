@@ -76,7 +76,6 @@ class ChooseCup : public BaseDecorationLayer {
   GamePeopleLayer* getCustomers() const { return customers_; }
 
  private:
-  void showMould();
   void bringBowl();
   void fillBowlWithBatter();
   void preparePour();

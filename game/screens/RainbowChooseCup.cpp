@@ -124,15 +124,8 @@ void RainbowChooseCup::onEnterTransitionDidFinish() {
   SpriteFrameCache::getInstance().removeUnusedSpriteFrames();
   if (customers_) return;
   customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
-  ActionHelper::delayFunc(kStartDelay, this, [this] {
-    creatIcon(0);
-    showCatagore();
-    SoundPlayer::getInstance()->playEffect(kLinerVoice);
-    showMould();
-  });
+  enterLinerStep(kStartDelay, kLinerVoice);
 }
-
-void RainbowChooseCup::showMould() { bringTin(studioLayer_->getNodeByName("mould")); }
 
 // --- the strip --------------------------------------------------------------------------------------
 

@@ -59,7 +59,6 @@ class RainbowChooseCup : public BaseDecorationLayer {
   GamePeopleLayer* getCustomers() const { return customers_; }
 
  private:
-  void showMould();
   void offerBags();
   void bagMoved(unsigned int bag, KDS::EventSprite* item);
   void bagLetGo(KDS::EventSprite* item);
