@@ -42,6 +42,11 @@ add_test(NAME e2e.frame-times
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/frame-times.sh $<TARGET_FILE:frosting-fair>
                  ${CMAKE_BINARY_DIR}/e2e/frame-times)
 set_tests_properties(e2e.frame-times PROPERTIES LABELS e2e)
+# --record-frames draws the frames the README's clip is made of (tools/make-clip.sh).
+add_test(NAME e2e.record-frames
+         COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/record-frames.sh $<TARGET_FILE:frosting-fair>
+                 ${CMAKE_BINARY_DIR}/e2e/record-frames)
+set_tests_properties(e2e.record-frames PROPERTIES LABELS e2e)
 # The same seed plays the same run (the mixing run reaches the customers' random cheers).
 add_test(NAME e2e.same-seed-same-run
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/same-seed.sh $<TARGET_FILE:frosting-fair>

@@ -27,6 +27,8 @@ packages=(
   fonts-sil-andika
   # review: a real window under a virtual display; screenshots made smaller before they are committed
   xvfb xauth pngquant
+  # the README's clip of play (tools/make-clip.sh encodes the headless demo's frames as VP9)
+  ffmpeg
   # the launcher entry's check; the desktop window-size tour (tools/desktop-sizes.sh: resize, click, grab)
   desktop-file-utils xdotool x11-apps netpbm
 )

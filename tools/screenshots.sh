@@ -27,5 +27,7 @@ for script in "${scripts[@]}"; do
 done
 ls docs/screens/*.png | wc -l | xargs echo "screenshots: pictures in docs/screens:"
 
-# The strip at the top of the README, from the shots as they now are.
+# The strip at the top of the README, from the shots as they now are; when every screen is remade, the
+# clip of play beside it too.
 bash tools/journey-strip.sh
+if [ $# -eq 0 ]; then bash tools/make-clip.sh; fi

@@ -12,6 +12,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/base/Log.h"
 #include "engine/base/WallClock.h"
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
@@ -98,7 +99,16 @@ class HeadlessHost final : public ScriptHost {
     // A stopped loop (the app is in the background) lets virtual time pass without frames.
     if (director->isAnimating()) {
       frameTimes_.time(frames_, [director] { director->mainLoop(float(AutomationDriver::kFrame)); });
+      if (!run_.options.recordFrames.empty() && frames_ % kFramesPerRecorded == 0) recordFrame();
     }
+  }
+
+  // --record-frames: the frame as it stands, numbered from 0, so a clip of play can be made from the run.
+  static constexpr uint64_t kFramesPerRecorded = 6;  // 10 pictures a virtual second
+  void recordFrame() {
+    std::string path = formatString("%s/frame-%06llu.png", run_.options.recordFrames.c_str(),
+                                    static_cast<unsigned long long>(recorded_++));
+    if (!screenshot(path)) log("headless: could not record %s", path.c_str());
   }
 
   // Recording the mix: the virtual clock keeps pace with the sound device's own clock (the frames it has
@@ -143,6 +153,7 @@ class HeadlessHost final : public ScriptHost {
   HostRun& run_;
   double startSeconds_;
   uint64_t frames_ = 0;
+  uint64_t recorded_ = 0;
   std::chrono::steady_clock::time_point realStart_ = std::chrono::steady_clock::now();
   std::optional<double> soundStart_;  // the virtual time the sound device opened
   FrameTimes frameTimes_;
@@ -180,9 +191,9 @@ int runHeadlessLoop(HostRun& run) {
       return 1;
     }
   }
-  if (!options.shots.empty()) {
+  for (const std::string& folder : {options.shots, options.recordFrames}) {
     std::error_code error;
-    std::filesystem::create_directories(options.shots, error);
+    if (!folder.empty()) std::filesystem::create_directories(folder, error);
   }
   services.setDefaultPicture(options.photo);
   services.setRandomSeed(options.seed.value_or(1));

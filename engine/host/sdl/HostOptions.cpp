@@ -65,6 +65,8 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
       if (!value(options.shots)) return false;
     } else if (a == "--frame-times") {
       if (!value(options.frameTimes)) return false;
+    } else if (a == "--record-frames") {
+      if (!value(options.recordFrames)) return false;
     } else if (a == "--photo") {
       if (!value(options.photo)) return false;
     } else if (a == "--settings") {
@@ -82,6 +84,10 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
     error = "--frame-times needs --headless";
     return false;
   }
+  if (!options.headless && !options.recordFrames.empty()) {
+    error = "--record-frames needs --headless";
+    return false;
+  }
   if (!options.headless && !options.script.empty()) {
     error = "--script needs --headless";
     return false;
@@ -89,7 +95,8 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
   // Paths given on the command line mean the folder the program was started in, never the writable
   // folder that relative names inside the game refer to.
   for (std::string* path : {&options.assets, &options.data, &options.script, &options.log, &options.shots,
-                            &options.frameTimes, &options.photo, &options.settings, &options.recordAudio}) {
+                            &options.frameTimes, &options.photo, &options.settings, &options.recordAudio,
+                            &options.recordFrames}) {
     if (!path->empty()) *path = std::filesystem::absolute(*path).lexically_normal().string();
   }
   return true;
@@ -112,6 +119,8 @@ std::string hostUsage(const std::string& program) {
          "  --record-audio FILE  headless: run at real speed and write the mix to FILE\n"
          "                       (SDL's disk driver: raw 32-bit float, stereo, 44.1 kHz)\n"
          "  --frame-times FILE   headless: write each frame's engine CPU time and screen (TSV)\n"
+         "  --record-frames DIR  headless: draw every sixth frame into DIR as frame-NNNNNN.png\n"
+         "                       (10 a virtual second: tools/make-clip.sh turns them into a clip)\n"
          "  --version, --help\n"
          "Desktop keys: Escape/Backspace = back, F11 = full screen, arrows = tilt,\n"
          "Ctrl + drag = two-finger pinch and turn around the press point.\n";

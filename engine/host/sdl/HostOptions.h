@@ -25,6 +25,7 @@ struct HostOptions {
   std::optional<int> platformCode;
   std::optional<long> seed;  // headless: the game's random seed (default 1)
   std::string recordAudio;   // headless: pace the clock to real time and write the mix here (raw float)
+  std::string recordFrames;  // headless: write every sixth frame (10 a virtual second) here as PNG
   bool fullscreen = false;
 };
 
