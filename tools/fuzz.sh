@@ -36,7 +36,8 @@ for name in "${harnesses[@]}"; do
   if ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
       build-fuzz/fuzz-"$name" -max_total_time="$seconds" -seed="$seed" -max_len=65536 -timeout=10 \
       -rss_limit_mb=2048 -artifact_prefix="$findings/" "$corpus" > "$log" 2>&1; then
-    echo "fuzz $name: $(grep -o 'stat::number_of_executed_units: [0-9]*' "$log" | grep -o '[0-9]*$' || grep -oE '#[0-9]+' "$log" | tail -1) runs in ${seconds} s, nothing found"
+    runs=$(grep -oE '^Done [0-9]+ runs' "$log" | grep -oE '[0-9]+' || echo "?")
+    echo "fuzz $name: $runs runs in ${seconds} s, nothing found"
   else
     echo "fuzz $name: FOUND A FAULT (input in $findings/, log in $log)"; tail -30 "$log"; failed=1
   fi
