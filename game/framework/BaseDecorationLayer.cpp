@@ -1,13 +1,14 @@
 #include "game/framework/BaseDecorationLayer.h"
 
-#include "engine/actions/Actions.h"
 #include <algorithm>
 
+#include "engine/actions/Actions.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ParticleSystem.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
+#include "game/app/FoodData.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/CocosHelper.h"
@@ -78,6 +79,14 @@ KDS::MyScollView* BaseDecorationLayer::addStrip(Node* shelf, const Size& view, f
   shelf->addChild(strip);
   setItemStrip(strip);
   return strip;
+}
+
+void BaseDecorationLayer::nameStripItemsByIcon() {
+  KDS::MyScollView* strip = getItemStrip();
+  if (!strip) return;
+  const std::vector<std::string> paths = FoodData::getIconPath(getCurrentCategory());
+  const auto& items = strip->getItems();
+  for (size_t i = 0; i < items.size() && i < paths.size(); ++i) items[i]->setName(paths[i]);
 }
 
 void BaseDecorationLayer::enterLinerStep(float delay, const char* voice) {

@@ -82,6 +82,8 @@ class BaseDecorationLayer : public BaseStepLayer {
   // The liner screens' entrance: after `delay`, the first category's strip, the liner voice and the tin
   // "mould" flying in.
   void enterLinerStep(float delay, const char* voice);
+  // Names every item of the strip after its icon's path, so a script can tap it by name.
+  void nameStripItemsByIcon();
   // The burst of stars where a thing was put (a liner into its cup, a full cup), with its sound.
   void addSparkles(const whisk::Vec2& worldPoint);
   // The hint hand's drag from the strip's shelf "icon_bg" (100 right of its centre) to `target`, in 1.3 s.

@@ -279,12 +279,7 @@ void DecorationLayer::setPiecesEnabled() {
 
 void DecorationLayer::creatIcon(unsigned int index) {
   BaseDecorationLayer::creatIcon(index);
-  KDS::MyScollView* strip = getItemStrip();
-  if (!strip) return;
-  // Each item answers to its icon's path, so a script can tap it by name.
-  const std::vector<std::string> paths = FoodData::getIconPath(getCurrentCategory());
-  const auto& items = strip->getItems();
-  for (size_t i = 0; i < items.size() && i < paths.size(); ++i) items[i]->setName(paths[i]);
+  nameStripItemsByIcon();
 }
 
 KDS::MyBaseAdapter* DecorationLayer::createAdapter(const std::string& category) {
