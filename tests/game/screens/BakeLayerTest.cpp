@@ -36,18 +36,7 @@ class BakeLayerTest : public HomeFlowTest {
   }
   Node* node(BakeLayer* layer, const std::string& name) { return layer->getStudioLayer()->getNodeByName(name); }
   Vec2 worldCentre(Node* n) { return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2}); }
-  void dragTin(BakeLayer* layer, Vec2 to) {
-    Vec2 from = worldCentre(node(layer, "mould"));
-    auto& touches = Director::getInstance()->getTouchInput();
-    touches.began(1, from);
-    runFrames(1);
-    for (int i = 1; i <= 12; ++i) {
-      touches.moved(1, from + (to - from) * (i / 12.0f));
-      runFrames(1);
-    }
-    touches.ended(1, to);
-    runFrames(1);
-  }
+  void dragTin(BakeLayer* layer, Vec2 to) { dragFinger(worldCentre(node(layer, "mould")), to); }
   // Dragged into the oven and shut in: baking has begun.
   BakeLayer* baking() {
     BakeLayer* layer = showBake();

@@ -50,17 +50,7 @@ class EndScreensTest : public HomeFlowTest {
     return node->convertToWorldSpace({node->getContentSize().width / 2, node->getContentSize().height / 2});
   }
   // A finger drags from one world point to another over a few frames.
-  void dragBetween(whisk::Vec2 from, whisk::Vec2 to, int steps = 10) {
-    auto& touches = whisk::Director::getInstance()->getTouchInput();
-    touches.began(1, from);
-    runFrames(1);
-    for (int i = 1; i <= steps; ++i) {
-      touches.moved(1, from + (to - from) * (static_cast<float>(i) / steps));
-      runFrames(1);
-    }
-    touches.ended(1, to);
-    runFrames(1);
-  }
+  void dragBetween(whisk::Vec2 from, whisk::Vec2 to, int steps = 10) { dragFinger(from, to, steps); }
 
   whisk::testing::ScratchDirectory scratch;
 };

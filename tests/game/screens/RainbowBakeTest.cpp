@@ -133,17 +133,7 @@ class BakeRainbowLayerTest : public HomeFlowTest {
   }
   Node* node(BakeRainbowLayer* layer, const std::string& name) { return layer->getStudioLayer()->getNodeByName(name); }
   Vec2 worldCentre(Node* n) { return n->convertToWorldSpace({n->getContentSize().width / 2, n->getContentSize().height / 2}); }
-  void drag(Vec2 from, Vec2 to) {
-    auto& touches = Director::getInstance()->getTouchInput();
-    touches.began(1, from);
-    runFrames(1);
-    for (int i = 1; i <= 12; ++i) {
-      touches.moved(1, from + (to - from) * (i / 12.0f));
-      runFrames(1);
-    }
-    touches.ended(1, to);
-    runFrames(1);
-  }
+  void drag(Vec2 from, Vec2 to) { dragFinger(from, to); }
   // The tin baked with the given bands, out of the oven and ready to choose from.
   BakeRainbowLayer* baked(const std::vector<std::vector<RainbowCupcake>>& bands) {
     FoodData::resetToDefaults();

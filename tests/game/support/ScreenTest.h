@@ -49,6 +49,19 @@ class ScreenTest : public whisk::test::EngineTest {
     });
   }
 
+  // One finger from one world point to another: down, `steps` moves a frame apart, up.
+  void dragFinger(whisk::Vec2 from, whisk::Vec2 to, int steps = 12) {
+    auto& touches = whisk::Director::getInstance()->getTouchInput();
+    touches.began(1, from);
+    runFrames(1);
+    for (int i = 1; i <= steps; ++i) {
+      touches.moved(1, from + (to - from) * (static_cast<float>(i) / steps));
+      runFrames(1);
+    }
+    touches.ended(1, to);
+    runFrames(1);
+  }
+
   void TearDown() override {
     whisk::Director::getInstance()->reset();
     whisk::AudioEngine::getInstance().setObserver(nullptr);
