@@ -10,6 +10,7 @@ here=$(cd "$(dirname "$0")" && pwd)
 rm -rf "$out"
 for size in 720x1600 1080x2400 720x1680 768x1024; do
   env SDL_AUDIODRIVER=dummy "$program" --headless --size "$size" --script "$script" \
-    --shots "$out/$size" --log "$out/$size.jsonl" --data "$out/$size-data" >/dev/null
+    --shots "$out/shots/$size" --log "$out/$size.jsonl" --data "$out/data/$size" >/dev/null
 done
-python3 "$here/frame_edges.py" "$out"
+# Only the shots are read: the game's own saved pictures (the cupcake on a clear ground) are not frames.
+python3 "$here/frame_edges.py" "$out/shots"

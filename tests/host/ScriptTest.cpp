@@ -25,6 +25,7 @@ std::string fieldsOf(const ScriptStep& step) {
   std::ostringstream out;
   auto target = [&](const char* label, const ScriptTarget& t) {
     if (!t.name.empty()) out << label << "=" << t.name << " ";
+    if (!t.name.empty() && (t.point.x != 0 || t.point.y != 0)) out << label << "+" << t.point.x << "," << t.point.y << " ";
     else if (t.point.x != 0 || t.point.y != 0) out << label << "=" << t.point.x << "," << t.point.y << " ";
   };
   target("from", step.from);
@@ -59,6 +60,8 @@ const StepCase kStepCases[] = {
     {"move 10 20 0.25", Kind::move, "from=10,20 seconds=0.25"},
     {"move 10 20", Kind::move, "from=10,20"},
     {"move bowl 0.5", Kind::move, "from=bowl seconds=0.5"},
+    {"move cupdec +80 -40 0.5", Kind::move, "from=cupdec from+80,-40 seconds=0.5"},
+    {"drag sugar -5 +0 to bowl", Kind::drag, "from=sugar from+-5,0 to=bowl"},
     {"release", Kind::release, ""},
     {"drag sugar to bowl 0.8", Kind::drag, "from=sugar to=bowl seconds=0.8"},
     {"drag 1 2 to 3 4", Kind::drag, "from=1,2 to=3,4"},
@@ -173,7 +176,10 @@ INSTANTIATE_TEST_SUITE_P(
                       BadLine{"expect-effects 2", 1, "missing PATH"},
                       BadLine{"camera broken", 1, "present, absent, busy or refused"},
                       BadLine{"tap \"PNG/rainbow cupcake", 1, "unclosed quote"},
-                      BadLine{"drag \"a b\" c", 1, "expected 'to'"}));
+                      BadLine{"drag \"a b\" c", 1, "expected 'to'"},
+                      // An offset's second number without its sign would read as SECONDS.
+                      BadLine{"move cupdec +5 0.5", 1, "two signed numbers"},
+                      BadLine{"move cupdec +x -1", 1, "DX is not a number"}));
 
 // Strip items are named by their picture paths, some of which hold a space: such a name is quoted.
 TEST(ScriptTest, AQuotedNameMayHoldSpaces) {

@@ -81,7 +81,7 @@ bool AutomationDriver::resolve(const ScriptTarget& target, Vec2& design, std::st
     return false;
   }
   const Size& size = node->getContentSize();
-  design = node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+  design = node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f)) + target.point;
   return true;
 }
 

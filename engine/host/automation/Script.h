@@ -19,7 +19,7 @@ namespace whisk {
 // A node by name (first match of the depth-first search in the running scene) or a point.
 struct ScriptTarget {
   std::string name;  // empty for a point
-  Vec2 point;
+  Vec2 point;        // a point: where in the visible area; a node: how far from its centre (design units)
 };
 
 struct ScriptStep {

@@ -114,8 +114,19 @@ bool StepArguments::name(std::string& value) {
 
 bool StepArguments::target(ScriptTarget& target) {
   if (next_ >= words_.size()) return fail("missing a node name or X Y");
-  if (!isNumber(words_[next_])) return name(target.name);
-  return number(target.point.x, "X") && number(target.point.y, "Y");
+  if (isNumber(words_[next_])) return number(target.point.x, "X") && number(target.point.y, "Y");
+  if (!name(target.name)) return false;
+  // An offset is written with its signs (+80 -40), so it never reads as the SECONDS that may follow.
+  auto signedWord = [this] {
+    return next_ < words_.size() && !words_[next_].empty() && (words_[next_][0] == '+' || words_[next_][0] == '-');
+  };
+  if (!signedWord()) return true;
+  for (float* axis : {&target.point.x, &target.point.y}) {
+    if (!signedWord()) return fail("an offset from a node is two signed numbers: NAME +DX -DY");
+    if (words_[next_][0] == '+') words_[next_].erase(0, 1);
+    if (!number(*axis, axis == &target.point.x ? "DX" : "DY")) return false;
+  }
+  return true;
 }
 
 bool StepArguments::optionalSeconds(std::optional<double>& seconds) {
@@ -205,7 +216,7 @@ std::span<const StepRow> AutomationDriver::stepTable() {
          d.host_.advanceFrame();
          return true;
        }},
-      {"move", "NAME | X Y [SECONDS]", Kind::move,
+      {"move", "NAME [+DX +DY] | X Y [SECONDS]", Kind::move,
        [](A& a, S& s) { return a.target(s.from) && a.optionalSeconds(s.seconds) && a.end(); },
        [](D& d, const S& s, E& error) {
          if (!d.pressed_) {

@@ -35,7 +35,8 @@ class StepArguments {
   bool word(std::string& value, const char* what);
   // A node name; one with spaces (a picture path such as "PNG/rainbow cupcake/1/red0.png") is quoted.
   bool name(std::string& value);
-  bool target(ScriptTarget& target);  // NAME, or X Y when the first word is a number
+  // NAME, NAME +DX -DY (signed: that far from the node's centre), or X Y when the first word is a number.
+  bool target(ScriptTarget& target);
   bool optionalSeconds(std::optional<double>& seconds);
   bool keyword(const std::string& expected);
   // The rest of the line as one text (a path, a log text); false with "missing WHAT" when empty.
