@@ -61,6 +61,23 @@ bool Renderer::init() {
   colorState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionColor));
   glGenBuffers(1, &vertexBuffer_);
   glGenBuffers(1, &indexBuffer_);
+  glGenBuffers(1, &quadIndexBuffer_);
+  // Every batch of quads is drawn with the same indices (0 1 2, 2 1 3, then 4 5 6, ...): written once here.
+  {
+    constexpr size_t kQuads = kMaxBatchVertices / 4;
+    std::vector<uint16_t> quadIndices(kQuads * 6);
+    for (size_t i = 0; i < kQuads; ++i) {
+      auto base = uint16_t(i * 4);
+      uint16_t* index = &quadIndices[i * 6];
+      index[0] = base;
+      index[1] = index[4] = uint16_t(base + 1);
+      index[2] = index[3] = uint16_t(base + 2);
+      index[5] = uint16_t(base + 3);
+    }
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
+                 GL_STATIC_DRAW);
+  }
 
   Target screen;
   GLint framebuffer = 0, viewport[4] = {0, 0, 0, 0}, stencilBits = 0;
@@ -83,6 +100,7 @@ Renderer::~Renderer() {
   if (batchState_) batchState_->pendingIn_ = nullptr;
   if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
+  if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
 }
 
 namespace {
@@ -110,7 +128,7 @@ void Renderer::beginFrame() {
 }
 
 void Renderer::flush() {
-  if (indexCount_ == 0) return;
+  if (vertexCount_ == 0) return;
   Program* program = batchState_->program();
   glUseProgram(program->glName());
   float projection[16];
@@ -124,8 +142,15 @@ void Renderer::flush() {
 
   glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
   glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount_ * sizeof(V2F_C4B_T2F)), vertices_.data(), GL_STREAM_DRAW);
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
-  glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount_ * sizeof(uint16_t)), indices_.data(), GL_STREAM_DRAW);
+  size_t drawnIndices = indexCount_;
+  if (quadsOnly_) {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
+    drawnIndices = vertexCount_ / 4 * 6;
+  } else {
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, indexBuffer_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indexCount_ * sizeof(uint16_t)), indices_.data(),
+                 GL_STREAM_DRAW);
+  }
   constexpr GLsizei stride = sizeof(V2F_C4B_T2F);
   glVertexAttribPointer(Program::kPosition, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, position)));
@@ -133,7 +158,7 @@ void Renderer::flush() {
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, color)));
   glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoord)));
-  glDrawElements(GL_TRIANGLES, GLsizei(indexCount_), GL_UNSIGNED_SHORT, nullptr);
+  glDrawElements(GL_TRIANGLES, GLsizei(drawnIndices), GL_UNSIGNED_SHORT, nullptr);
   ++statistics_.drawCalls;
 
   vertexCount_ = 0;
@@ -168,20 +193,43 @@ void Renderer::prepareBatch(const DrawState& state, size_t vertexCount) {
                                                   : colorState_.get();
   bool sameState = batchState_.get() == programState && batchTexture_.get() == state.texture &&
                    batchBlend_ == state.blend;
-  if (indexCount_ > 0 && (!sameState || vertexCount_ + vertexCount > kMaxBatchVertices)) flush();
-  if (indexCount_ == 0) {
+  if (vertexCount_ > 0 && (!sameState || vertexCount_ + vertexCount > kMaxBatchVertices)) flush();
+  if (vertexCount_ == 0) {
     batchState_ = programState;
     batchTexture_ = state.texture;
     batchBlend_ = state.blend;
     programState->pendingIn_ = this;
+    quadsOnly_ = true;
   }
 }
 
+void Renderer::startQuads(const DrawState& state) {
+  prepareBatch(state, 4);
+  reserveVertices(4);
+}
+
+void Renderer::reserveVertices(size_t count) {
+  // The storage grows to the largest batch seen and no further than a batch can address.
+  if (vertexCount_ + count > vertices_.size())
+    vertices_.resize(std::min(std::max(vertexCount_ + count, vertices_.size() * 2), kMaxBatchVertices));
+}
+
 V2F_C4B_T2F* Renderer::appendVertices(size_t count) {
-  if (vertexCount_ + count > vertices_.size()) vertices_.resize(std::max(vertexCount_ + count, vertices_.size() * 2));
+  reserveVertices(count);
   V2F_C4B_T2F* first = vertices_.data() + vertexCount_;
   vertexCount_ += count;
   return first;
+}
+
+void Renderer::writeQuadIndices(size_t firstVertex, size_t count) {
+  uint16_t* index = appendIndices(count * 6);
+  for (size_t i = 0; i < count; ++i, index += 6) {
+    auto base = uint16_t(firstVertex + i * 4);
+    index[0] = base;
+    index[1] = index[4] = uint16_t(base + 1);
+    index[2] = index[3] = uint16_t(base + 2);
+    index[5] = uint16_t(base + 3);
+  }
 }
 
 uint16_t* Renderer::appendIndices(size_t count) {
@@ -200,19 +248,8 @@ void Renderer::drawQuads(const Quad* quads, size_t count, const DrawState& state
     size_t chunk = std::min(count, kQuadsPerBatch);
     prepareBatch(state, chunk * 4);
     size_t firstVertex = vertexCount_;
-    V2F_C4B_T2F* vertex = appendVertices(chunk * 4);
-    uint16_t* index = appendIndices(chunk * 6);
-    for (size_t i = 0; i < chunk; ++i, vertex += 4, index += 6) {
-      vertex[0] = quads[i].bottomLeft;
-      vertex[1] = quads[i].bottomRight;
-      vertex[2] = quads[i].topLeft;
-      vertex[3] = quads[i].topRight;
-      auto base = uint16_t(firstVertex + i * 4);
-      index[0] = base;
-      index[1] = index[4] = uint16_t(base + 1);
-      index[2] = index[3] = uint16_t(base + 2);
-      index[5] = uint16_t(base + 3);
-    }
+    std::memcpy(static_cast<void*>(appendVertices(chunk * 4)), quads, chunk * sizeof(Quad));
+    if (!quadsOnly_) writeQuadIndices(firstVertex, chunk);
     quads += chunk;
     count -= chunk;
   }
@@ -228,6 +265,11 @@ void Renderer::drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, co
   if (vertexCount == 0 || indexCount == 0) return;
   statistics_.vertices += int(vertexCount);
   prepareBatch(state, vertexCount);
+  if (quadsOnly_) {
+    // The quads before these triangles now need indices of their own.
+    writeQuadIndices(0, vertexCount_ / 4);
+    quadsOnly_ = false;
+  }
   size_t base = vertexCount_;
   std::copy(vertices, vertices + vertexCount, appendVertices(vertexCount));
   uint16_t* index = appendIndices(indexCount);

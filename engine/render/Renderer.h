@@ -4,7 +4,9 @@
 // Model: submissions execute in order. Consecutive draws that share texture, program state and blend
 // function are merged into one pending batch, sent as one glDrawElements when something different
 // arrives, when a command, target or stencil change needs the GL state, or at flush()/endFrame().
-// Vertices are copied at submission, so callers may reuse their buffers at once.
+// Vertices are copied at submission, so callers may reuse their buffers at once. A batch of quads only
+// (the usual one) writes no indices: it is drawn with one index buffer made at start-up for every batch;
+// a batch that also holds triangles carries its own indices.
 // On top of that: a stack of render targets (projection and viewport follow the top one), stencil layers
 // for clipping (up to 8 nested, one stencil bit each, normal or inverted), read-back, statistics.
 //
@@ -91,6 +93,17 @@ class Renderer {
   // `indices` refer to `vertices` (0-based); at most 65536 vertices per call.
   void drawTriangles(const V2F_C4B_T2F* vertices, size_t vertexCount, const uint16_t* indices,
                      size_t indexCount, const DrawState& state);
+  // One quad written in place (the sprite's path, no copy): room for its four vertices for `state`, in
+  // Quad order (bottom left, bottom right, top left, top right), which the caller fills at once.
+  V2F_C4B_T2F* appendQuad(const DrawState& state) {
+    if (!continuesQuadBatch(state)) startQuads(state);
+    if (!quadsOnly_) writeQuadIndices(vertexCount_, 1);
+    V2F_C4B_T2F* quad = vertices_.data() + vertexCount_;
+    vertexCount_ += 4;
+    ++statistics_.quads;
+    statistics_.vertices += 4;
+    return quad;
+  }
   // Flushes, runs `command` (which may call GL directly), then restores the renderer's GL state.
   void runCustomCommand(const std::function<void()>& command);
   // Clears the current target; colour is premultiplied like everything else.
@@ -145,6 +158,18 @@ class Renderer {
   bool init();
   // Makes room for a submission, flushing when its state differs from the pending batch or it would not fit.
   void prepareBatch(const DrawState& state, size_t vertexCount);
+  // Whether a quad for `state` joins the pending batch as it is, with room for its vertices.
+  bool continuesQuadBatch(const DrawState& state) const {
+    ProgramState* programState = state.programState ? state.programState
+                                 : state.texture    ? spriteState_.get()
+                                                    : colorState_.get();
+    return vertexCount_ > 0 && batchState_.get() == programState && batchTexture_.get() == state.texture &&
+           batchBlend_ == state.blend && vertexCount_ + 4 <= vertices_.size();
+  }
+  // The slow half of appendQuad: a new batch or more room.
+  void startQuads(const DrawState& state);
+  // The indices of `count` quads whose first vertex is `firstVertex`, appended to the pending ones.
+  void writeQuadIndices(size_t firstVertex, size_t count);
   void applyTargetState();
   void applyStencilState();
   // The stencil bits of the current target that may be set (see RenderTarget::dirtyStencilBits).
@@ -156,17 +181,21 @@ class Renderer {
   RefPtr<ProgramState> colorState_;
   uint32_t vertexBuffer_ = 0;
   uint32_t indexBuffer_ = 0;
+  uint32_t quadIndexBuffer_ = 0;  // the indices of the largest batch of quads, written once
 
   // Room for `count` more pending vertices or indices, written in place by the caller. The storage only
   // grows (to the largest batch seen), so a steady frame neither allocates nor clears it.
   V2F_C4B_T2F* appendVertices(size_t count);
+  void reserveVertices(size_t count);
   uint16_t* appendIndices(size_t count);
 
-  // The pending batch: the first vertexCount_ and indexCount_ entries of the storage.
+  // The pending batch: the first vertexCount_ and indexCount_ entries of the storage. While it holds
+  // quads only, it writes no indices (indexCount_ stays 0) and is drawn with quadIndexBuffer_.
   std::vector<V2F_C4B_T2F> vertices_;
   std::vector<uint16_t> indices_;
   size_t vertexCount_ = 0;
   size_t indexCount_ = 0;
+  bool quadsOnly_ = true;
   RefPtr<Texture2D> batchTexture_;
   RefPtr<ProgramState> batchState_;
   BlendFunc batchBlend_;

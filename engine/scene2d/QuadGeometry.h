@@ -25,27 +25,43 @@ struct QuadTexCoords {
   TexCoord bottomLeft, bottomRight, topLeft, topRight;
 };
 
+// The four corners of a node-space rectangle through a transform, in Quad order.
+struct QuadCorners {
+  Vec2 bottomLeft, bottomRight, topLeft, topRight;
+};
+
+inline QuadCorners transformedCorners(const AffineTransform& t, const Rect& rect) {
+  float x0 = rect.getMinX(), y0 = rect.getMinY(), x1 = rect.getMaxX(), y1 = rect.getMaxY();
+  return {t.apply({x0, y0}), t.apply({x1, y0}), t.apply({x0, y1}), t.apply({x1, y1})};
+}
+
+// Whether any part of the corners' axis-aligned bounds lies inside `view`.
+inline bool cornersTouch(const QuadCorners& q, const Rect& view) {
+  float minX = std::min(std::min(q.bottomLeft.x, q.bottomRight.x), std::min(q.topLeft.x, q.topRight.x));
+  float maxX = std::max(std::max(q.bottomLeft.x, q.bottomRight.x), std::max(q.topLeft.x, q.topRight.x));
+  float minY = std::min(std::min(q.bottomLeft.y, q.bottomRight.y), std::min(q.topLeft.y, q.topRight.y));
+  float maxY = std::max(std::max(q.bottomLeft.y, q.bottomRight.y), std::max(q.topLeft.y, q.topRight.y));
+  return maxX >= view.getMinX() && minX <= view.getMaxX() && maxY >= view.getMinY() && minY <= view.getMaxY();
+}
+
+// The corners as four vertices of one colour, written where `v` points (the renderer's appendQuad).
+inline void writeQuadVertices(V2F_C4B_T2F* v, const QuadCorners& q, Color4B color, const QuadTexCoords& uv) {
+  v[0] = {q.bottomLeft, color, uv.bottomLeft};
+  v[1] = {q.bottomRight, color, uv.bottomRight};
+  v[2] = {q.topLeft, color, uv.topLeft};
+  v[3] = {q.topRight, color, uv.topRight};
+}
+
 // The node-space rectangle `rect` through `transform`, one colour.
 inline Quad transformedQuad(const AffineTransform& t, const Rect& rect, Color4B color, const QuadTexCoords& uv) {
-  float x0 = rect.getMinX(), y0 = rect.getMinY(), x1 = rect.getMaxX(), y1 = rect.getMaxY();
-  auto corner = [&](float x, float y, TexCoord texCoord) {
-    return V2F_C4B_T2F{{t.a * x + t.c * y + t.tx, t.b * x + t.d * y + t.ty}, color, texCoord};
-  };
-  return {corner(x0, y0, uv.bottomLeft), corner(x1, y0, uv.bottomRight), corner(x0, y1, uv.topLeft),
-          corner(x1, y1, uv.topRight)};
+  QuadCorners q = transformedCorners(t, rect);
+  return {{q.bottomLeft, color, uv.bottomLeft}, {q.bottomRight, color, uv.bottomRight}, {q.topLeft, color, uv.topLeft},
+          {q.topRight, color, uv.topRight}};
 }
 
 // Whether any part of the quad's axis-aligned bounds lies inside `view`.
 inline bool quadTouches(const Quad& q, const Rect& view) {
-  float minX = std::min(std::min(q.bottomLeft.position.x, q.bottomRight.position.x),
-                        std::min(q.topLeft.position.x, q.topRight.position.x));
-  float maxX = std::max(std::max(q.bottomLeft.position.x, q.bottomRight.position.x),
-                        std::max(q.topLeft.position.x, q.topRight.position.x));
-  float minY = std::min(std::min(q.bottomLeft.position.y, q.bottomRight.position.y),
-                        std::min(q.topLeft.position.y, q.topRight.position.y));
-  float maxY = std::max(std::max(q.bottomLeft.position.y, q.bottomRight.position.y),
-                        std::max(q.topLeft.position.y, q.topRight.position.y));
-  return maxX >= view.getMinX() && minX <= view.getMaxX() && maxY >= view.getMinY() && minY <= view.getMaxY();
+  return cornersTouch({q.bottomLeft.position, q.bottomRight.position, q.topLeft.position, q.topRight.position}, view);
 }
 
 // Draws the rectangle (0, 0)–size of a node in one premultiplied colour, skipped when off screen.

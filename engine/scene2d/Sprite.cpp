@@ -49,6 +49,7 @@ Sprite* Sprite::createWithSpriteFrameName(const std::string& name) {
 bool Sprite::init() {
   if (!Node::init()) return false;
   setAnchorPoint({0.5f, 0.5f});
+  updateVertexColor();
   return true;
 }
 
@@ -78,6 +79,7 @@ void Sprite::setTexture(Texture2D* texture) {
   if (!blendSet_) {
     blend_ = texture && !texture->hasPremultipliedAlpha() ? BlendFunc::straightAlpha() : BlendFunc::premultiplied();
   }
+  updateVertexColor();  // a straight texture takes a straight colour
   Rect whole = texture ? Rect({0, 0}, texture->contentSize()) : Rect();
   showRect(whole, false, {}, whole.size);
 }
@@ -194,21 +196,32 @@ void Sprite::updateGeometry() {
   texCoords_ = uv;
 }
 
-Quad Sprite::worldQuad(const AffineTransform& worldTransform) const {
+void Sprite::updateDisplayedOpacity(uint8_t parentOpacity) {
+  Node::updateDisplayedOpacity(parentOpacity);
+  updateVertexColor();
+}
+
+void Sprite::updateDisplayedColor(const Color3B& parentColor) {
+  Node::updateDisplayedColor(parentColor);
+  updateVertexColor();
+}
+
+void Sprite::updateVertexColor() {
   bool premultiply = !texture_ || texture_->hasPremultipliedAlpha();
-  Color4B color = vertexColor(getDisplayedColor(), getDisplayedOpacity(), premultiply);
-  return transformedQuad(worldTransform, localRect_, color, texCoords_);
+  vertexColor_ = vertexColor(getDisplayedColor(), getDisplayedOpacity(), premultiply);
+}
+
+Quad Sprite::worldQuad(const AffineTransform& worldTransform) const {
+  return transformedQuad(worldTransform, localRect_, vertexColor_, texCoords_);
 }
 
 void Sprite::draw(Renderer* renderer, const AffineTransform& worldTransform) {
   if (localRect_.size.width <= 0 || localRect_.size.height <= 0) return;
-  Quad quad = worldQuad(worldTransform);
-  if (!quadTouches(quad, renderer->visibleRect())) return;
-  DrawState state;
-  state.texture = texture_.get();
-  state.programState = programState_.get();
-  state.blend = blend_;
-  renderer->drawQuads(&quad, 1, state);
+  QuadCorners corners = transformedCorners(worldTransform, localRect_);
+  if (!cornersTouch(corners, renderer->visibleRect())) return;
+  // Straight into the renderer's batch: no quad of its own to copy.
+  writeQuadVertices(renderer->appendQuad({texture_.get(), programState_.get(), blend_}), corners, vertexColor_,
+                    texCoords_);
 }
 
 }  // namespace whisk

@@ -86,6 +86,9 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
 
   // The picture stretches to the content size (its original size unless set otherwise).
   void setContentSize(const Size& size) override;
+  // The vertex colour follows the displayed colour and opacity: packed when they change, not per draw.
+  void updateDisplayedOpacity(uint8_t parentOpacity) override;
+  void updateDisplayedColor(const Color3B& parentColor) override;
   void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
 
   // The world-space quad the last draw would submit (also when culled); for subclasses and tests.
@@ -95,6 +98,7 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
   void showRect(const Rect& rect, bool rotated, const Vec2& offset, const Size& originalSize);
   // Recomputes the node-space rectangle and texture corners after any change of what is shown.
   void updateGeometry();
+  void updateVertexColor();
 
   RefPtr<Texture2D> texture_;
   // The frame last given or handed out, replaced when it no longer matches what is shown.
@@ -109,9 +113,10 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
   bool blendSet_ = false;
   RefPtr<ProgramState> programState_;
 
-  // Cached geometry: the drawn rectangle in node space and its texture corners.
+  // Cached for drawing: the drawn rectangle in node space, its texture corners, the vertex colour.
   Rect localRect_;
   QuadTexCoords texCoords_;
+  Color4B vertexColor_;
 };
 
 }  // namespace whisk
