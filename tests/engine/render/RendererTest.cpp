@@ -80,6 +80,34 @@ TEST_F(RendererTest, IndexedTrianglesDrawAndBatchWithQuads) {
   EXPECT_TRUE(colorNear(pixelAt(image, 20, 20), kClear));
 }
 
+TEST_F(RendererTest, QuadsAfterTrianglesInOneBatchDrawWhereTheirCornersAre) {
+  // A batch of quads only is drawn with the shared quad indices; once triangles join it, the quads before
+  // and after them carry indices of their own. Each of the four shapes must land in its own corner.
+  RefPtr<Texture2D> white = solidTexture({255, 255, 255, 255});
+  const V2F_C4B_T2F vertices[] = {{{0, 0}, kBlue, {0, 0}}, {{12, 0}, kBlue, {1, 0}}, {{0, 12}, kBlue, {0, 1}}};
+  const uint16_t indices[] = {0, 1, 2};
+  Quad first = makeQuad(Rect(24, 24, 8, 8), kRed);
+  renderer->drawQuads(&first, 1, {white});
+  renderer->drawTriangles(vertices, 3, indices, 3, {white});
+  Quad second = makeQuad(Rect(24, 0, 8, 8), kGreen);
+  renderer->drawQuads(&second, 1, {white});
+  Quad third = makeQuad(Rect(0, 24, 8, 8), kGreen);
+  V2F_C4B_T2F* inPlace = renderer->appendQuad({white});
+  inPlace[0] = third.bottomLeft;
+  inPlace[1] = third.bottomRight;
+  inPlace[2] = third.topLeft;
+  inPlace[3] = third.topRight;
+  renderer->flush();
+  EXPECT_EQ(renderer->statistics().drawCalls, 1);
+  EXPECT_EQ(renderer->statistics().vertices, 15);
+  PixelImage image = renderer->readPixels();
+  EXPECT_TRUE(colorNear(pixelAt(image, 2, 2), kBlue));
+  EXPECT_TRUE(colorNear(pixelAt(image, 28, 28), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(image, 28, 4), kGreen));
+  EXPECT_TRUE(colorNear(pixelAt(image, 4, 28), kGreen));
+  EXPECT_TRUE(colorNear(pixelAt(image, 16, 16), kClear));
+}
+
 struct BatchCase {
   const char* name;
   int quads;
