@@ -13,22 +13,51 @@
 #include "engine/events/Touch.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/WeakNode.h"
 
 namespace whisk {
 
 uint64_t Node::sceneGraphRevision_ = 0;
 uint64_t Node::nextOrderOfArrival_ = 1;
+const std::vector<Component*> Node::kNoComponents;
+
+struct Node::Extras {
+  std::string name;
+  void* userData = nullptr;
+  std::shared_ptr<NodeLifeline> lifeline;
+  std::vector<Component*> components;
+};
+
+Node::Extras& Node::extras() {
+  if (!extras_) extras_ = std::make_unique<Extras>();
+  return *extras_;
+}
+
+const std::shared_ptr<NodeLifeline>& Node::lifeline() {
+  std::shared_ptr<NodeLifeline>& lifeline = extras().lifeline;
+  if (!lifeline) {
+    lifeline = std::make_shared<NodeLifeline>();
+    lifeline->node = this;
+  }
+  return lifeline;
+}
+
+void Node::cutLifeline() {
+  if (extras_ && extras_->lifeline) extras_->lifeline->node = nullptr;
+}
 
 namespace {
 const std::string kComponentUpdateKey = "whisk.components";
+const std::string kNoName;
 }
 
 Node* Node::create() { return createAutoreleased<Node>(); }
 
-Node::Node()
-    : scheduler_(Director::getInstance()->getScheduler()),
-      actionManager_(Director::getInstance()->getActionManager()),
-      eventDispatcher_(Director::getInstance()->getEventDispatcher()) {}
+Node::Node() = default;
+
+Scheduler* Node::getScheduler() const { return Director::getInstance()->getScheduler(); }
+ActionManager* Node::getActionManager() const { return Director::getInstance()->getActionManager(); }
+EventDispatcher* Node::getEventDispatcher() const { return Director::getInstance()->getEventDispatcher(); }
 
 bool Node::init() { return true; }
 
@@ -40,9 +69,9 @@ Node::~Node() {
   }
   children_.clear();
   removeAllComponents();
-  actionManager_->removeAllActionsFromTarget(this);
-  scheduler_->unscheduleAllForTarget(this);
-  eventDispatcher_->removeEventListenersForTarget(this);
+  getActionManager()->removeAllActionsFromTarget(this);
+  getScheduler()->unscheduleAllForTarget(this);
+  getEventDispatcher()->removeEventListenersForTarget(this);
   bumpSceneGraphRevision();
 }
 
@@ -88,7 +117,7 @@ void Node::insertChild(Node* child, int localZOrder, int tag, const std::string&
   children_.push_back(child);
   child->parent_ = this;
   child->tag_ = tag;
-  if (setName) child->name_ = name;
+  if (setName) child->setName(name);
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival_++;
   child->markTransformDirty();
@@ -196,13 +225,13 @@ Node* Node::getChildByTag(int tag) const {
 
 Node* Node::getChildByName(const std::string& name) const {
   for (Node* child : children_) {
-    if (child->name_ == name) return child;
+    if (child->getName() == name) return child;
   }
   return nullptr;
 }
 
 Node* Node::seekByName(const std::string& name) {
-  if (name_ == name) return this;
+  if (getName() == name) return this;
   for (Node* child : children_) {
     if (Node* found = child->seekByName(name)) return found;
   }
@@ -214,6 +243,22 @@ Scene* Node::getScene() const {
   while (node->parent_) node = node->parent_;
   return dynamic_cast<Scene*>(const_cast<Node*>(node));
 }
+
+// --- identity --------------------------------------------------------------------------------------
+
+void Node::setName(const std::string& name) {
+  if (name.empty() && !extras_) return;  // no name is what a node without extras has
+  extras().name = name;
+}
+
+const std::string& Node::getName() const { return extras_ ? extras_->name : kNoName; }
+
+void Node::setUserData(void* data) {
+  if (!data && !extras_) return;
+  extras().userData = data;
+}
+
+void* Node::getUserData() const { return extras_ ? extras_->userData : nullptr; }
 
 // --- geometry --------------------------------------------------------------------------------------
 
@@ -425,7 +470,7 @@ void Node::onEnter() {
   running_ = true;
   forEachChildSafely([](Node* child) { child->onEnter(); });
   resume();
-  for (Component* component : std::vector<Component*>(components_)) component->onEnter();
+  for (Component* component : std::vector<Component*>(getComponents())) component->onEnter();
   bumpSceneGraphRevision();
   if (onEnterCallback) onEnterCallback();
 }
@@ -450,7 +495,7 @@ void Node::onExit() {
   forEachChildSafely([](Node* child) {
     if (child->running_) child->onExit();
   });
-  for (Component* component : std::vector<Component*>(components_)) component->onExit();
+  for (Component* component : std::vector<Component*>(getComponents())) component->onExit();
   bumpSceneGraphRevision();
   if (onExitCallback) onExitCallback();
 }
@@ -468,32 +513,32 @@ Action* Node::runAction(Action* action) {
     log("Node::runAction: the action is null");
     return nullptr;
   }
-  actionManager_->addAction(action, this, !running_);
+  getActionManager()->addAction(action, this, !running_);
   return action;
 }
 
-void Node::stopAllActions() { actionManager_->removeAllActionsFromTarget(this); }
-void Node::stopAction(Action* action) { actionManager_->removeAction(action); }
-void Node::stopActionByTag(int tag) { actionManager_->removeActionByTag(tag, this); }
-void Node::stopAllActionsByTag(int tag) { actionManager_->removeAllActionsByTag(tag, this); }
-Action* Node::getActionByTag(int tag) const { return actionManager_->getActionByTag(tag, this); }
+void Node::stopAllActions() { getActionManager()->removeAllActionsFromTarget(this); }
+void Node::stopAction(Action* action) { getActionManager()->removeAction(action); }
+void Node::stopActionByTag(int tag) { getActionManager()->removeActionByTag(tag, this); }
+void Node::stopAllActionsByTag(int tag) { getActionManager()->removeAllActionsByTag(tag, this); }
+Action* Node::getActionByTag(int tag) const { return getActionManager()->getActionByTag(tag, this); }
 size_t Node::getNumberOfRunningActions() const {
-  return actionManager_->getNumberOfRunningActionsInTarget(this);
+  return getActionManager()->getNumberOfRunningActionsInTarget(this);
 }
 
 // --- scheduling ------------------------------------------------------------------------------------
 
 void Node::scheduleUpdateWithPriority(int priority) {
-  scheduler_->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
+  getScheduler()->scheduleUpdate(this, priority, !running_, [this](float dt) { update(dt); });
 }
 
-void Node::unscheduleUpdate() { scheduler_->unscheduleUpdate(this); }
+void Node::unscheduleUpdate() { getScheduler()->unscheduleUpdate(this); }
 
 void Node::update(float /*dt*/) {}
 
 void Node::schedule(std::function<void(float)> callback, float interval, unsigned repeat, float delay,
                     const std::string& key) {
-  scheduler_->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
+  getScheduler()->schedule(std::move(callback), this, interval, repeat, delay, !running_, key);
 }
 
 void Node::schedule(std::function<void(float)> callback, float interval, const std::string& key) {
@@ -504,26 +549,26 @@ void Node::scheduleOnce(std::function<void(float)> callback, float delay, const 
   schedule(std::move(callback), 0.0f, 0, delay, key);
 }
 
-void Node::unschedule(const std::string& key) { scheduler_->unschedule(key, this); }
+void Node::unschedule(const std::string& key) { getScheduler()->unschedule(key, this); }
 
-bool Node::isScheduled(const std::string& key) const { return scheduler_->isScheduled(key, this); }
+bool Node::isScheduled(const std::string& key) const { return getScheduler()->isScheduled(key, this); }
 
 void Node::unscheduleAllCallbacks() {
-  scheduler_->unscheduleAllForTarget(this);
+  getScheduler()->unscheduleAllForTarget(this);
   componentsUpdateScheduled_ = false;
-  if (!components_.empty()) scheduleComponentUpdates();
+  if (!getComponents().empty()) scheduleComponentUpdates();
 }
 
 void Node::pause() {
-  scheduler_->pauseTarget(this);
-  actionManager_->pauseTarget(this);
-  eventDispatcher_->pauseEventListenersForTarget(this);
+  getScheduler()->pauseTarget(this);
+  getActionManager()->pauseTarget(this);
+  getEventDispatcher()->pauseEventListenersForTarget(this);
 }
 
 void Node::resume() {
-  scheduler_->resumeTarget(this);
-  actionManager_->resumeTarget(this);
-  eventDispatcher_->resumeEventListenersForTarget(this);
+  getScheduler()->resumeTarget(this);
+  getActionManager()->resumeTarget(this);
+  getEventDispatcher()->resumeEventListenersForTarget(this);
 }
 
 // --- components ------------------------------------------------------------------------------------
@@ -542,7 +587,7 @@ bool Node::addComponent(Component* component) {
     return false;
   }
   component->retain();
-  components_.push_back(component);
+  extras().components.push_back(component);
   component->setOwner(this);
   component->onAdd();
   if (running_ && component->getOwner() == this) component->onEnter();
@@ -561,13 +606,14 @@ void Node::scheduleComponentUpdates() {
         constexpr size_t kInline = 8;
         std::array<Component*, kInline> inlineSnapshot;
         std::vector<Component*> heapSnapshot;
-        const size_t count = components_.size();
+        const std::vector<Component*>& components = getComponents();
+        const size_t count = components.size();
         Component** snapshot = inlineSnapshot.data();
         if (count > kInline) {
           heapSnapshot.resize(count);
           snapshot = heapSnapshot.data();
         }
-        std::copy(components_.begin(), components_.end(), snapshot);
+        std::copy(components.begin(), components.end(), snapshot);
         for (size_t i = 0; i < count; ++i) snapshot[i]->retain();
         for (size_t i = 0; i < count; ++i) {
           Component* component = snapshot[i];
@@ -578,8 +624,12 @@ void Node::scheduleComponentUpdates() {
       0.0f, Scheduler::REPEAT_FOREVER, 0.0f, kComponentUpdateKey);
 }
 
+const std::vector<Component*>& Node::getComponents() const {
+  return extras_ ? extras_->components : kNoComponents;
+}
+
 Component* Node::getComponent(const std::string& name) const {
-  for (Component* component : components_) {
+  for (Component* component : getComponents()) {
     if (component->getName() == name) return component;
   }
   return nullptr;
@@ -592,22 +642,24 @@ bool Node::removeComponent(const std::string& name) {
 }
 
 bool Node::removeComponent(Component* component) {
-  auto it = std::find(components_.begin(), components_.end(), component);
-  if (it == components_.end()) return false;
-  components_.erase(it);
+  if (!extras_) return false;
+  std::vector<Component*>& components = extras_->components;
+  auto it = std::find(components.begin(), components.end(), component);
+  if (it == components.end()) return false;
+  components.erase(it);
   if (running_) component->onExit();
   component->onRemove();
   component->setOwner(nullptr);
   component->release();
-  if (components_.empty() && componentsUpdateScheduled_) {
+  if (components.empty() && componentsUpdateScheduled_) {
     componentsUpdateScheduled_ = false;
-    scheduler_->unschedule(kComponentUpdateKey, this);
+    getScheduler()->unschedule(kComponentUpdateKey, this);
   }
   return true;
 }
 
 void Node::removeAllComponents() {
-  while (!components_.empty()) removeComponent(components_.back());
+  while (!getComponents().empty()) removeComponent(getComponents().back());
 }
 
 // --- drawing ---------------------------------------------------------------------------------------

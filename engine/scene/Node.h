@@ -8,6 +8,9 @@
 // EventDispatcher); a node is their key, and cleanup or destruction drops everything keyed by it.
 // Drawing: visit() walks the tree in drawing order and calls draw(); the base draws nothing.
 // Tree changes from call-backs are safe: lifecycle walks copy the child list they iterate.
+// Layout: what the frame's walk reads (tree, transform, colour, flags) is kept together at the front;
+// what few nodes use (name, user data, weak handles' lifeline, components) lives behind one pointer,
+// made on first use, and each call-back slot is one pointer: a scene of many sprites stays small to walk.
 #pragma once
 
 #include <cstdint>
@@ -71,10 +74,10 @@ class Node : public Ref {
   // --- identity -----------------------------------------------------------------------------------
   void setTag(int tag) { tag_ = tag; }
   int getTag() const { return tag_; }
-  void setName(const std::string& name) { name_ = name; }
-  const std::string& getName() const { return name_; }
-  void setUserData(void* data) { userData_ = data; }
-  void* getUserData() const { return userData_; }
+  void setName(const std::string& name);
+  const std::string& getName() const;
+  void setUserData(void* data);
+  void* getUserData() const;
 
   // --- geometry -----------------------------------------------------------------------------------
   virtual void setPosition(const Vec2& position);
@@ -175,11 +178,9 @@ class Node : public Ref {
   // The lifeline weak handles share; made on first use, cleared when the node is destroyed.
   const std::shared_ptr<NodeLifeline>& lifeline();
 
-  // Optional call-backs run after the hooks of the same name (handy for nodes that are not subclassed).
-  std::function<void()> onEnterCallback;
-  std::function<void()> onEnterTransitionDidFinishCallback;
-  std::function<void()> onExitTransitionDidStartCallback;
-  std::function<void()> onExitCallback;
+  // Optional call-backs run after the hooks of the same name (handy for nodes that are not subclassed):
+  // onEnterCallback, onEnterTransitionDidFinishCallback, onExitTransitionDidStartCallback and
+  // onExitCallback, declared at the end of the class.
 
   // --- actions ------------------------------------------------------------------------------------
   // Runs the action on this node; returns it. Actions of a node that is not running wait paused.
@@ -219,7 +220,7 @@ class Node : public Ref {
   bool removeComponent(const std::string& name);
   bool removeComponent(Component* component);
   void removeAllComponents();
-  const std::vector<Component*>& getComponents() const { return components_; }
+  const std::vector<Component*>& getComponents() const;
 
   // --- drawing ------------------------------------------------------------------------------------
   // Walks the subtree in drawing order (children with negative z, this node, the others).
@@ -229,9 +230,10 @@ class Node : public Ref {
   const AffineTransform& getVisitedWorldTransform() const { return worldTransform_; }
 
   // --- services -----------------------------------------------------------------------------------
-  Scheduler* getScheduler() const { return scheduler_; }
-  ActionManager* getActionManager() const { return actionManager_; }
-  EventDispatcher* getEventDispatcher() const { return eventDispatcher_; }
+  // The director's, which live as long as the process.
+  Scheduler* getScheduler() const;
+  ActionManager* getActionManager() const;
+  EventDispatcher* getEventDispatcher() const;
 
   // Bumped by every change of any tree's shape or order; the dispatcher caches drawing order by it.
   static uint64_t sceneGraphRevision() { return sceneGraphRevision_; }
@@ -253,54 +255,70 @@ class Node : public Ref {
   void forEachChildSafely(Fn&& fn);
   void scheduleComponentUpdates();
 
-  // tree
-  Node* parent_ = nullptr;
-  std::vector<Node*> children_;
-  bool childrenNeedSort_ = false;
-  uint64_t orderOfArrival_ = 0;
-
-  // identity
-  int tag_ = INVALID_TAG;
-  std::string name_;
-  void* userData_ = nullptr;
-
-  // geometry
+  // --- what the frame's walk reads, together at the front -----------------------------------------
+  // The first cache line holds what a moving node's setters write and its transform is made from, the
+  // second the rest of the transform and its results, the third the tree and the colours.
   Vec2 position_;
+  float rotationX_ = 0, rotationY_ = 0;
+  float scaleX_ = 1, scaleY_ = 1;
+  mutable bool transformDirty_ = true;
+  bool visible_ = true;
+  bool childrenNeedSort_ = false;
+  bool ignoreAnchorPointForPosition_ = false;
+  bool cascadeOpacity_ = false, cascadeColor_ = false;
+  bool running_ = false;
+  bool transitionFinished_ = false;
   Vec2 anchorPoint_;
   Size contentSize_;
-  float scaleX_ = 1, scaleY_ = 1;
-  float rotationX_ = 0, rotationY_ = 0;
+
   float skewX_ = 0, skewY_ = 0;
   int localZOrder_ = 0;
-  bool ignoreAnchorPointForPosition_ = false;
-  bool visible_ = true;
-  mutable bool transformDirty_ = true;
+  int tag_ = INVALID_TAG;
   mutable AffineTransform transform_;
   AffineTransform worldTransform_;
 
-  // colour
+  Node* parent_ = nullptr;
+  std::vector<Node*> children_;
   uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
   Color3B realColor_, displayedColor_;
-  bool cascadeOpacity_ = false, cascadeColor_ = false;
-
-  // lifecycle
-  bool running_ = false;
-  bool transitionFinished_ = false;
   bool exitStarted_ = false;  // from the exit transition's start until the next enter
-  std::shared_ptr<NodeLifeline> lifeline_;
+  bool componentsUpdateScheduled_ = false;
+  uint64_t orderOfArrival_ = 0;
   void cutLifeline();
 
-  // components (retained)
-  std::vector<Component*> components_;
-  bool componentsUpdateScheduled_ = false;
-
-  // services
-  Scheduler* scheduler_;
-  ActionManager* actionManager_;
-  EventDispatcher* eventDispatcher_;
+  // What few nodes use: the name, user data, the weak handles' lifeline and the components (retained).
+  struct Extras;
+  Extras& extras();
+  std::unique_ptr<Extras> extras_;
+  static const std::vector<Component*> kNoComponents;
 
   static uint64_t sceneGraphRevision_;
   static uint64_t nextOrderOfArrival_;
+
+ public:
+  // A call-back slot the size of a pointer, empty until something is set (most nodes never set theirs).
+  // Set it from a function or clear it with nullptr, test it, call it. A call-back may clear or replace
+  // its own slot while it runs, as with std::function: it must then touch nothing it captured.
+  class Callback {
+   public:
+    Callback& operator=(std::function<void()> fn) {
+      fn_ = fn ? std::make_unique<std::function<void()>>(std::move(fn)) : nullptr;
+      return *this;
+    }
+    Callback& operator=(std::nullptr_t) {
+      fn_.reset();
+      return *this;
+    }
+    explicit operator bool() const { return fn_ != nullptr; }
+    void operator()() const { (*fn_)(); }
+
+   private:
+    std::unique_ptr<std::function<void()>> fn_;
+  };
+  Callback onEnterCallback;
+  Callback onEnterTransitionDidFinishCallback;
+  Callback onExitTransitionDidStartCallback;
+  Callback onExitCallback;
 };
 
 }  // namespace whisk

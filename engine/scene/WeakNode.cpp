@@ -2,17 +2,7 @@
 
 namespace whisk {
 
-const std::shared_ptr<NodeLifeline>& Node::lifeline() {
-  if (!lifeline_) {
-    lifeline_ = std::make_shared<NodeLifeline>();
-    lifeline_->node = this;
-  }
-  return lifeline_;
-}
-
-void Node::cutLifeline() {
-  if (lifeline_) lifeline_->node = nullptr;
-}
+// Node::lifeline() and the cut at destruction live in Node.cpp, with the node's extras that hold it.
 
 bool Node::isOnStage() const {
   if (!running_) return false;

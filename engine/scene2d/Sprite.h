@@ -100,23 +100,25 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
   void updateGeometry();
   void updateVertexColor();
 
+  // What drawing reads, together: the texture and program, the drawn rectangle in node space, its
+  // texture corners, the vertex colour and the blend function.
   RefPtr<Texture2D> texture_;
-  // The frame last given or handed out, replaced when it no longer matches what is shown.
-  mutable RefPtr<SpriteFrame> frame_;
-  Rect rect_;
-  bool rotated_ = false;
-  Vec2 offset_;
-  Size originalSize_;
-  bool flippedX_ = false;
-  bool flippedY_ = false;
-  BlendFunc blend_ = BlendFunc::premultiplied();
-  bool blendSet_ = false;
   RefPtr<ProgramState> programState_;
-
-  // Cached for drawing: the drawn rectangle in node space, its texture corners, the vertex colour.
   Rect localRect_;
   QuadTexCoords texCoords_;
   Color4B vertexColor_;
+  BlendFunc blend_ = BlendFunc::premultiplied();
+  bool blendSet_ = false;
+  bool rotated_ = false;
+  bool flippedX_ = false;
+  bool flippedY_ = false;
+
+  // What is shown, from which the above is made.
+  // The frame last given or handed out, replaced when it no longer matches what is shown.
+  mutable RefPtr<SpriteFrame> frame_;
+  Rect rect_;
+  Vec2 offset_;
+  Size originalSize_;
 };
 
 }  // namespace whisk
