@@ -175,6 +175,7 @@ void Director::finishTransition(TransitionScene* transition) {
 void Director::mainLoop(float dt) {
   if (ended_) return;
   ++totalFrames_;
+  if (frameStartHook_) frameStartHook_();
   deltaTime_ = paused_ ? 0.0f : dt;
   if (!paused_) {
     runningTime_ += dt;

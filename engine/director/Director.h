@@ -63,6 +63,9 @@ class Director {
   // --- frame loop ---------------------------------------------------------------------------------
   void mainLoop(float dt);
   void setDrawHook(std::function<void(Scene* running)> hook) { drawHook_ = std::move(hook); }
+  // Runs first in every frame, paused or not: the texture cache uploads the pictures decoded ahead. An
+  // engine service, not the game's: reset() keeps it.
+  void setFrameStartHook(std::function<void()> hook) { frameStartHook_ = std::move(hook); }
   void setAnimationInterval(float seconds) { animationInterval_ = seconds; }
   float getAnimationInterval() const { return animationInterval_; }
   // Background and foreground: a stopped loop is not run by the host.
@@ -133,6 +136,7 @@ class Director {
   SceneObserver sceneObserver_;
 
   std::function<void(Scene*)> drawHook_;
+  std::function<void()> frameStartHook_;
   float animationInterval_ = 1.0f / 60.0f;
   bool animating_ = true;
   bool paused_ = false;

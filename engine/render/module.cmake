@@ -3,3 +3,6 @@
 # reach GL through EGL anyway (the benchmarks get SDL2 from the top CMakeLists.txt).
 pkg_check_modules(WHISK_RENDER_DEPS REQUIRED IMPORTED_TARGET glesv2 egl freetype2)
 target_link_libraries(whisk PUBLIC PkgConfig::WHISK_RENDER_DEPS)
+# The texture cache decodes pictures ahead on a worker thread (TextureCache.h, WHISK_THREADS).
+find_package(Threads REQUIRED)
+target_link_libraries(whisk PUBLIC Threads::Threads)

@@ -2,6 +2,7 @@
 //
 // A plain value type (copyable, movable), not a Ref: it is a short-lived buffer between a file and
 // a texture, or between a render target and a file, and nothing in the scene graph holds one.
+// A PNG carrying the asset build's premultiplied mark (kAlphaKeyword) loads as premultiplied.
 // Every PNG flavour (palette, grey, grey + alpha, RGB, 16-bit, interlaced, with or without
 // transparency) is converted to straight RGBA8888 on load; a JPEG is turned upright by its EXIF
 // orientation (ImageJpeg.h).
@@ -30,6 +31,11 @@ class Image {
  public:
   enum class Alpha { straight, premultiplied };
 
+  // The PNG text chunk by which the asset build marks a picture it stored with premultiplied colour
+  // (docs/assets.md): such a file loads as premultiplied and is not premultiplied again.
+  static constexpr const char* kAlphaKeyword = "whisk-alpha";
+  static constexpr const char* kPremultipliedValue = "premultiplied";
+
   // Pictures with a side above this are refused on load: a corrupt header must not allocate gigabytes.
   static constexpr int kMaxSide = 16384;
 
@@ -40,6 +46,9 @@ class Image {
   // --- loading (each returns false with one log line and leaves the image empty on failure)
   bool loadFromFile(const std::string& name);
   bool loadFromMemory(const uint8_t* data, size_t size, std::string_view sourceName = "memory");
+  // As loadFromMemory, but the reason for a failure is handed back instead of logged: for decoding on a
+  // worker thread, whose lines would land in the log at no fixed place.
+  bool decodeFromMemory(const uint8_t* data, size_t size, std::string_view sourceName, std::string& error);
 
   // --- saving (premultiplied pixels are turned back into straight alpha in the file)
   std::vector<uint8_t> encodePNG(bool withAlpha) const;

@@ -32,6 +32,7 @@ struct PngJob {
   int height = 0;
   std::vector<uint8_t> rgba;
   std::vector<png_bytep> rows;
+  bool premultiplied = false;  // reading: the file carries the asset build's mark (Image.h)
   char error[512] = {};
   char lastWarning[256] = {};
 };
@@ -68,6 +69,20 @@ void writeToJob(png_structp png, png_bytep data, size_t length) {
 
 void flushNothing(png_structp) {}
 
+// The asset build's mark of a picture stored with premultiplied colour: a tEXt chunk before the picture
+// data (Image::kAlphaKeyword = Image::kPremultipliedValue).
+bool hasPremultipliedMark(png_structp png, png_infop info) {
+  png_textp texts = nullptr;
+  int count = png_get_text(png, info, &texts, nullptr);
+  for (int i = 0; i < count; ++i) {
+    if (std::strcmp(texts[i].key, Image::kAlphaKeyword) == 0 && texts[i].text &&
+        std::strcmp(texts[i].text, Image::kPremultipliedValue) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Decodes job.input into job.rgba as straight RGBA8888, top row first.
 bool decode(PngJob& job) {
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
@@ -93,6 +108,7 @@ bool decode(PngJob& job) {
   png_uint_32 width = 0, height = 0;
   int bitDepth = 0, colourType = 0;
   png_get_IHDR(png, info, &width, &height, &bitDepth, &colourType, nullptr, nullptr, nullptr);
+  job.premultiplied = hasPremultipliedMark(png, info);
   bool hasTransparency = png_get_valid(png, info, PNG_INFO_tRNS) != 0;
   if (colourType == PNG_COLOR_TYPE_PALETTE) png_set_palette_to_rgb(png);
   if (colourType == PNG_COLOR_TYPE_GRAY && bitDepth < 8) png_set_expand_gray_1_2_4_to_8(png);
@@ -163,31 +179,38 @@ bool Image::loadFromFile(const std::string& name) {
 }
 
 bool Image::loadFromMemory(const uint8_t* data, size_t size, std::string_view sourceName) {
+  std::string error;
+  if (decodeFromMemory(data, size, sourceName, error)) return true;
+  log("Image: %s", error.c_str());
+  return false;
+}
+
+bool Image::decodeFromMemory(const uint8_t* data, size_t size, std::string_view sourceName, std::string& error) {
   *this = Image();
+  std::string name(sourceName);
   if (looksLikeJpeg(data, size)) {
     int width = 0, height = 0;
     std::vector<uint8_t> rgba;
-    std::string error;
-    if (!decodeJpeg(data, size, kMaxSide, width, height, rgba, error)) {
-      log("Image: cannot decode '%.*s': %s", static_cast<int>(sourceName.size()), sourceName.data(), error.c_str());
+    std::string reason;
+    if (!decodeJpeg(data, size, kMaxSide, width, height, rgba, reason)) {
+      error = "cannot decode '" + name + "': " + reason;
       return false;
     }
     *this = Image(width, height, std::move(rgba));
     return true;
   }
   if (!data || size < 8 || png_sig_cmp(data, 0, 8) != 0) {
-    log("Image: '%.*s' is not a PNG file", static_cast<int>(sourceName.size()), sourceName.data());
+    error = "'" + name + "' is not a PNG file";
     return false;
   }
   PngJob job;
   job.input = data;
   job.inputSize = size;
   if (!decode(job)) {
-    log("Image: cannot decode '%.*s': %s", static_cast<int>(sourceName.size()), sourceName.data(),
-        job.error[0] ? job.error : "libpng failed");
+    error = "cannot decode '" + name + "': " + (job.error[0] ? job.error : "libpng failed");
     return false;
   }
-  *this = Image(job.width, job.height, std::move(job.rgba));
+  *this = Image(job.width, job.height, std::move(job.rgba), job.premultiplied ? Alpha::premultiplied : Alpha::straight);
   return true;
 }
 
