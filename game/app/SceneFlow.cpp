@@ -42,6 +42,7 @@ Scene* SceneFlow::createScene(const std::string& screen) {
   }
   Scene* scene = Scene::create();
   scene->addChild(layer);
+  schedulePreload(screen);
   return scene;
 }
 

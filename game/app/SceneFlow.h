@@ -1,10 +1,12 @@
 // SceneFlow: every scene change of the game goes through here, so the table of who leads where, with
 // which transition, is kept in one place (docs/scene-flow.md). Each change makes a fresh scene holding a
-// new instance of the named screen (the screen table below knows how to make each one).
+// new instance of the named screen (the screen table below knows how to make each one), and starts
+// loading the pictures of the screens that can follow it.
 #pragma once
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace whisk {
 class Node;
@@ -35,6 +37,16 @@ class SceneFlow {
   static void popToRootThenSlide(const std::string& screen);
   static void popToRootThenFade(const std::string& screen, float seconds,
                                 std::function<void()> afterEntry = nullptr);
+
+  // --- loading ahead (SceneFlowPreload.cpp)
+  // The screens that can come next on the road (both where a choice is still to be made).
+  static std::vector<std::string> followersOf(const std::string& screen);
+  // The picture files the screen's scene file (and the scene files nested in it) names.
+  static std::vector<std::string> picturesOf(const std::string& screen);
+  // Keeps the screen's pictures and loads its followers' ahead; a moment after a screen is made, so
+  // the parse falls in a light frame.
+  static void preloadAround(const std::string& screen);
+  static void schedulePreload(const std::string& screen);
 
   // The screen table: how to make a screen's layer by name.
   using Factory = std::function<whisk::Node*()>;

@@ -1,0 +1,108 @@
+// Loading the next screen's pictures ahead. A screen is built in the frame its change is asked for, and
+// building it decodes every picture its scene file names unless the texture cache has it already; so
+// while a screen runs, the pictures of the screens that can follow it (the road is a fixed order) are
+// decoded on the texture cache's worker and uploaded a little each frame, and building the next screen
+// finds them ready (docs/performance.md, "Frames at a screen change").
+#include <algorithm>
+
+#include "engine/base/Log.h"
+#include "engine/director/Director.h"
+#include "engine/director/Scheduler.h"
+#include "engine/render/TextureCache.h"
+#include "engine/resources/FileUtils.h"
+#include "engine/studio/SceneReader.h"
+#include "game/app/FoodData.h"
+#include "game/app/SceneFlow.h"
+
+using namespace whisk;
+
+namespace {
+
+// The preload pass waits this long after a screen is built, so its parse of the followers' scene files
+// falls in a light frame of the entry transition, not in the heavy frame that built the screen.
+constexpr float kPreloadDelaySeconds = 0.25f;
+const char* const kPreloadKey = "SceneFlow.preload";
+const int kPreloadTarget = 0;  // the scheduler's target for the pass: any fixed address
+
+void addPicture(const ui::PictureRef& picture, std::vector<std::string>& out) {
+  if (picture.source == ui::PictureRef::Source::file && !picture.name.empty()) out.push_back(picture.name);
+}
+
+void collect(const studio::NodeData& node, std::vector<std::string>& out, std::vector<std::string>& nested) {
+  for (const ui::PictureRef* picture : {&node.picture, &node.normal, &node.pressed, &node.disabled, &node.cross,
+                                        &node.crossDisabled}) {
+    addPicture(*picture, out);
+  }
+  if (node.kind == studio::NodeKind::scene && !node.file.empty()) nested.push_back(node.file);
+  for (const studio::NodeData& child : node.children) collect(child, out, nested);
+}
+
+}  // namespace
+
+std::vector<std::string> SceneFlow::followersOf(const std::string& screen) {
+  const bool rainbow = FoodData::getCakeType() == CUPCAKE_RAINBOW;
+  // The road's fixed order (docs/scene-flow.md); where the next screen waits on a choice still to be
+  // made, both are loaded.
+  if (screen == "LoadingLayer") return {"HomeLayer"};
+  if (screen == "HomeLayer") return {"ChoosePeople"};
+  if (screen == "ChoosePeople") return {"SelectPage"};
+  if (screen == "SelectPage") return {"ChooseLayer", "AddIngredients"};
+  if (screen == "ChooseLayer") return {"AddIngredients"};
+  if (screen == "AddIngredients") return {"MixLayer"};
+  if (screen == "MixLayer") return {rainbow ? "ChooseRainbowFlavors" : "ChooseCup"};
+  if (screen == "ChooseCup") return {"BakeLayer"};
+  if (screen == "ChooseRainbowFlavors") return {"RainbowChooseCup"};
+  if (screen == "RainbowChooseCup") return {"BakeRainbowLayer"};
+  if (screen == "BakeLayer" || screen == "BakeRainbowLayer") return {"AddCreamLayer"};
+  if (screen == "AddCreamLayer") return {"DecorationLayer"};
+  if (screen == "DecorationLayer") return {"EatLayer"};
+  return {};
+}
+
+std::vector<std::string> SceneFlow::picturesOf(const std::string& screen) {
+  std::vector<std::string> pictures;
+  std::vector<std::string> files{screen + ".csb"};
+  studio::SceneReader& reader = studio::SceneReader::getInstance();
+  for (size_t i = 0; i < files.size() && i < 16; ++i) {
+    // A screen without a scene file of its name has nothing to load ahead (and nothing to log).
+    if (!FileUtils::getInstance().isFileExist(files[i])) continue;
+    std::shared_ptr<const studio::SceneData> scene = reader.loadScene(files[i]);
+    if (!scene) continue;
+    std::vector<std::string> nested;
+    collect(scene->root, pictures, nested);
+    if (scene->timeline) {
+      for (const studio::Track& track : scene->timeline->tracks) {
+        for (const studio::KeyFrame& frame : track.frames) addPicture(frame.picture, pictures);
+      }
+    }
+    for (const std::string& file : nested) {
+      if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
+    }
+  }
+  std::sort(pictures.begin(), pictures.end());
+  pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
+  return pictures;
+}
+
+void SceneFlow::preloadAround(const std::string& screen) {
+  TextureCache& cache = TextureCache::getInstance();
+  // What the last pass loaded for a road not taken may go once unused; this screen's own pictures are
+  // kept (some it shows only later, through its timeline), and the followers' are loaded.
+  cache.releasePreloads();
+  std::vector<std::string> screens{screen};
+  for (const std::string& next : followersOf(screen)) screens.push_back(next);
+  size_t count = 0;
+  for (const std::string& name : screens) {
+    for (const std::string& picture : picturesOf(name)) {
+      cache.preload(picture);
+      ++count;
+    }
+  }
+  (void)count;
+}
+
+void SceneFlow::schedulePreload(const std::string& screen) {
+  if (followersOf(screen).empty()) return;
+  Director::getInstance()->getScheduler()->schedule([screen](float) { preloadAround(screen); }, &kPreloadTarget, 0,
+                                                     0, kPreloadDelaySeconds, false, kPreloadKey);
+}
