@@ -52,6 +52,9 @@ class Image {
 
   // --- saving (premultiplied pixels are turned back into straight alpha in the file)
   std::vector<uint8_t> encodePNG(bool withAlpha) const;
+  // The premultiplied pixels as they are, with the premultiplied mark (kAlphaKeyword), packed at zlib's
+  // best level: the asset build's form of a picture. Empty (logged) for a straight-alpha image.
+  std::vector<uint8_t> encodeMarkedPremultipliedPNG() const;
   // The path is absolute or relative to the writable directory, as for FileUtils::writeDataToFile.
   bool saveToPNG(const std::string& path, bool withAlpha) const;
 

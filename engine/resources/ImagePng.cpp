@@ -26,6 +26,7 @@ struct PngJob {
   // writing
   const uint8_t* pixels = nullptr;
   bool withAlpha = true;
+  bool markPremultiplied = false;  // the asset build's pictures: the mark, and zlib's best packing
   std::vector<uint8_t> output;
   // both
   int width = 0;
@@ -147,10 +148,20 @@ bool encode(PngJob& job) {
   png_set_write_fn(png, &job, writeToJob, flushNothing);
   // Pictures are written while the game runs (a saved cupcake, a face photo): zlib's fastest level with
   // the one "up" filter packs our flat art nearly as small as the defaults in a fraction of the time.
-  png_set_compression_level(png, 1);
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
+  // The asset build packs its pictures once, for every load: zlib's best level and libpng's own choice
+  // of filter for each row.
+  png_set_compression_level(png, job.markPremultiplied ? 9 : 1);
+  if (!job.markPremultiplied) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
   png_set_IHDR(png, info, job.width, job.height, 8, job.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  // Before the picture data, where the loader reads it with the header (hasPremultipliedMark).
+  png_text mark{};
+  if (job.markPremultiplied) {
+    mark.compression = PNG_TEXT_COMPRESSION_NONE;
+    mark.key = const_cast<png_charp>(Image::kAlphaKeyword);
+    mark.text = const_cast<png_charp>(Image::kPremultipliedValue);
+    png_set_text(png, info, &mark, 1);
+  }
   png_write_info(png, info);
   // Rows in memory always carry four bytes a pixel; for RGB files libpng drops the fourth.
   if (!job.withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
@@ -235,6 +246,23 @@ std::vector<uint8_t> Image::encodePNG(bool withAlpha) const {
   job.width = width_;
   job.height = height_;
   job.withAlpha = withAlpha;
+  if (!encode(job)) {
+    log("Image: cannot encode a %dx%d picture: %s", width_, height_, job.error[0] ? job.error : "libpng failed");
+    return {};
+  }
+  return std::move(job.output);
+}
+
+std::vector<uint8_t> Image::encodeMarkedPremultipliedPNG() const {
+  if (empty() || alpha_ != Alpha::premultiplied) {
+    log("Image: only a premultiplied picture is encoded with the premultiplied mark");
+    return {};
+  }
+  PngJob job;
+  job.pixels = pixels_.data();
+  job.width = width_;
+  job.height = height_;
+  job.markPremultiplied = true;
   if (!encode(job)) {
     log("Image: cannot encode a %dx%d picture: %s", width_, height_, job.error[0] ? job.error : "libpng failed");
     return {};

@@ -10,3 +10,9 @@ add_test(NAME tools.asset-contract
          COMMAND python3 ${CMAKE_SOURCE_DIR}/tools/assets/contract.py --assets ${CMAKE_BINARY_DIR}/assets
          WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
 set_tests_properties(tools.asset-contract PROPERTIES LABELS tools)
+
+# premultiply-pictures stores every built picture premultiplied and marked (docs/assets.md): the asset
+# build runs it last, so the assets target needs it built first.
+add_executable(premultiply-pictures tools/assets/premultiply_pictures.cpp)
+target_link_libraries(premultiply-pictures PRIVATE whisk)
+add_dependencies(assets premultiply-pictures)

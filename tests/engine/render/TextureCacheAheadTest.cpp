@@ -33,6 +33,16 @@ class TextureCacheAheadTest : public SceneDrawingTest, public ::testing::WithPar
     ASSERT_EQ(TextureCache::getInstance().getPendingCount(), 0u);
   }
 
+  std::string saveMarked(Image image, const std::string& name) {
+    image.premultiplyAlpha();
+    whisk::testing::putFile(scratch / name, "");
+    std::vector<uint8_t> bytes = image.encodeMarkedPremultipliedPNG();
+    EXPECT_FALSE(bytes.empty());
+    EXPECT_TRUE(FileUtils::getInstance().writeDataToFile(bytes, scratch / name));
+    FileUtils::getInstance().purgeCachedEntries();
+    return name;
+  }
+
   PixelImage drawTexture(Texture2D* texture) {
     Sprite* sprite = Sprite::createWithTexture(texture);
     sprite->setAnchorPoint({0, 0});
@@ -63,6 +73,13 @@ TEST_P(TextureCacheAheadTest, ALoadAheadGivesTheSynchronousLoadsPixels) {
     PixelImage fromAhead = drawTexture(told[0]);
     PixelImage fromNow = drawTexture(cache.addImage(now));
     EXPECT_EQ(fromAhead.pixels, fromNow.pixels) << "picture " << i;
+    // The asset build's form: premultiplied and marked, taken as it is, ahead or now.
+    std::string marked = saveMarked(pictures[i], formatString("marked%zu.png", i));
+    std::string markedAhead = saveMarked(pictures[i], formatString("markedAhead%zu.png", i));
+    cache.loadAsync(markedAhead);
+    runUntilLoaded();
+    EXPECT_EQ(drawTexture(cache.getTextureForKey(markedAhead)).pixels, fromNow.pixels) << "picture " << i;
+    EXPECT_EQ(drawTexture(cache.addImage(marked)).pixels, fromNow.pixels) << "picture " << i;
     // Asking for it now returns the same texture, without decoding again.
     size_t decodes = cache.getDecodeCount();
     EXPECT_EQ(cache.addImage(ahead), told[0]);

@@ -132,6 +132,29 @@ TEST_F(ImageTest, EncodedPicturesDecodeToTheSamePixels) {
   }
 }
 
+TEST_F(ImageTest, APictureMarkedPremultipliedLoadsAsItIsStored) {
+  Image straight = fromRows({{{200, 100, 50, 128}, {10, 20, 30, 255}, {90, 90, 90, 0}}});
+  Image premultiplied = straight;
+  premultiplied.premultiplyAlpha();
+  std::vector<uint8_t> marked = premultiplied.encodeMarkedPremultipliedPNG();
+  ASSERT_FALSE(marked.empty());
+  Image loaded;
+  ASSERT_TRUE(loaded.loadFromMemory(marked.data(), marked.size()));
+  EXPECT_TRUE(loaded.hasPremultipliedAlpha());
+  for (int x = 0; x < 3; ++x) EXPECT_EQ(loaded.pixelAt(x, 0), premultiplied.pixelAt(x, 0)) << x;
+  // Premultiplying again changes nothing: the loader's premultiply is skipped for it.
+  loaded.premultiplyAlpha();
+  EXPECT_EQ(loaded.pixelAt(0, 0), premultiplied.pixelAt(0, 0));
+  // An ordinary file (no mark) still loads straight.
+  std::vector<uint8_t> plain = premultiplied.encodePNG(true);
+  ASSERT_TRUE(loaded.loadFromMemory(plain.data(), plain.size()));
+  EXPECT_FALSE(loaded.hasPremultipliedAlpha());
+  // Only premultiplied pixels may carry the mark.
+  LogRecorder log;
+  EXPECT_TRUE(straight.encodeMarkedPremultipliedPNG().empty());
+  EXPECT_EQ(log.lines().size(), 1u);
+}
+
 TEST_F(ImageTest, SavingGoesIntoTheWritableDirectoryAndUndoesPremultiplication) {
   std::vector<std::string> written;
   files.setWriteObserver([&](const std::string& path) { written.push_back(path); });
