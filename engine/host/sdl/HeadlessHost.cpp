@@ -94,7 +94,12 @@ class HeadlessHost final : public ScriptHost {
 
   void advanceFrame() override {
     ++frames_;
-    if (!run_.options.recordAudio.empty()) keepPaceWithTheSound();
+    if (!run_.options.recordAudio.empty()) {
+      keepPaceWithTheSound();
+    } else if (run_.options.realTime) {
+      std::this_thread::sleep_until(realStart_ + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                                     std::chrono::duration<double>(now())));
+    }
     Director* director = Director::getInstance();
     // A stopped loop (the app is in the background) lets virtual time pass without frames.
     if (director->isAnimating()) {

@@ -23,6 +23,8 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
       options.help = true;
     } else if (a == "--version") {
       options.version = true;
+    } else if (a == "--real-time") {
+      options.realTime = true;
     } else if (a == "--fullscreen") {
       options.fullscreen = true;
     } else if (a == "--size") {
@@ -88,6 +90,10 @@ bool parseHostOptions(const std::vector<std::string>& arguments, HostOptions& op
     error = "--record-frames needs --headless";
     return false;
   }
+  if (!options.headless && options.realTime) {
+    error = "--real-time needs --headless";
+    return false;
+  }
   if (!options.headless && !options.script.empty()) {
     error = "--script needs --headless";
     return false;
@@ -119,6 +125,8 @@ std::string hostUsage(const std::string& program) {
          "  --record-audio FILE  headless: run at real speed and write the mix to FILE\n"
          "                       (SDL's disk driver: raw 32-bit float, stereo, 44.1 kHz)\n"
          "  --frame-times FILE   headless: write each frame's engine CPU time and screen (TSV)\n"
+         "  --real-time          headless: 60 frames a real second, as on a device (with --frame-times:\n"
+         "                       work on other threads gets a device's time)\n"
          "  --record-frames DIR  headless: draw every sixth frame into DIR as frame-NNNNNN.png\n"
          "                       (10 a virtual second: tools/make-clip.sh turns them into a clip)\n"
          "  --version, --help\n"

@@ -27,6 +27,9 @@ struct HostOptions {
   std::string recordAudio;   // headless: pace the clock to real time and write the mix here (raw float)
   std::string recordFrames;  // headless: write every sixth frame (10 a virtual second) here as PNG
   bool fullscreen = false;
+  // headless: frames at 60 a real second, as a device's display shows them, so work handed to other
+  // threads (pictures decoded ahead) has the time it would have there (docs/performance.md)
+  bool realTime = false;
 };
 
 // Reads argv; false with `error` set for an unknown option or a bad value.
