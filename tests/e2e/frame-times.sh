@@ -1,6 +1,6 @@
 #!/bin/sh
 # --frame-times writes one row per frame the loop ran — the frame, its CPU and wall time in ms, the screen
-# it ended on — and is refused without --headless.
+# it ended on — and is refused without --headless; so is --real-time, which paces the frames.
 # Usage: frame-times.sh PROGRAM OUT_DIR
 set -eu
 program=$1 out=$2
@@ -22,5 +22,18 @@ awk -F'\t' '
   }' "$out/frames.tsv"
 if "$program" --frame-times "$out/desktop.tsv" --version >/dev/null 2>&1; then
   echo "--frame-times without --headless was accepted"
+  exit 1
+fi
+# --real-time paces the frames at 60 a real second: a second and a half of play takes no less than that.
+printf 'until-scene LoadingLayer\nwait 1.5\n' > "$out/paced.script"
+start=$(date +%s%N)
+env SDL_AUDIODRIVER=dummy "$program" --headless --real-time --script "$out/paced.script" --data "$out/data" >/dev/null
+elapsed_ms=$(( ($(date +%s%N) - start) / 1000000 ))
+if [ "$elapsed_ms" -lt 1500 ]; then
+  echo "--real-time ran 1.5 s of play in $elapsed_ms ms"
+  exit 1
+fi
+if "$program" --real-time --version >/dev/null 2>&1; then
+  echo "--real-time without --headless was accepted"
   exit 1
 fi
