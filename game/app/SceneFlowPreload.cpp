@@ -13,6 +13,7 @@
 #include "engine/studio/SceneReader.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/screens/MixLayer.h"
 
 using namespace whisk;
 
@@ -35,6 +36,21 @@ void collect(const studio::NodeData& node, std::vector<std::string>& out, std::v
   }
   if (node.kind == studio::NodeKind::scene && !node.file.empty()) nested.push_back(node.file);
   for (const studio::NodeData& child : node.children) collect(child, out, nested);
+}
+
+// Pictures a screen's code names in the middle of play, which its scene file cannot list: loaded ahead too,
+// so the mixer's spin and the batter's change, and the rainbow filling's streams, start on ready textures.
+std::vector<std::string> picturesInPlay(const std::string& screen) {
+  std::vector<std::string> pictures;
+  if (screen == "MixLayer") {
+    pictures.assign(std::begin(MixLayer::kMixerFrames), std::end(MixLayer::kMixerFrames));
+    for (const std::string& batter : FoodData::getMixPath()) pictures.push_back(batter);
+  } else if (screen == "RainbowChooseCup") {
+    for (size_t bag = 0; bag < FoodData::getRainbowFlavorIndexs().size(); ++bag) {
+      for (const std::string& stream : FoodData::getaRnbowFallPath(static_cast<int>(bag))) pictures.push_back(stream);
+    }
+  }
+  return pictures;
 }
 
 }  // namespace
@@ -79,6 +95,7 @@ std::vector<std::string> SceneFlow::picturesOf(const std::string& screen) {
       if (std::find(files.begin(), files.end(), file) == files.end()) files.push_back(file);
     }
   }
+  for (std::string& picture : picturesInPlay(screen)) pictures.push_back(std::move(picture));
   std::sort(pictures.begin(), pictures.end());
   pictures.erase(std::unique(pictures.begin(), pictures.end()), pictures.end());
   return pictures;
@@ -91,14 +108,9 @@ void SceneFlow::preloadAround(const std::string& screen) {
   cache.releasePreloads();
   std::vector<std::string> screens{screen};
   for (const std::string& next : followersOf(screen)) screens.push_back(next);
-  size_t count = 0;
   for (const std::string& name : screens) {
-    for (const std::string& picture : picturesOf(name)) {
-      cache.preload(picture);
-      ++count;
-    }
+    for (const std::string& picture : picturesOf(name)) cache.preload(picture);
   }
-  (void)count;
 }
 
 void SceneFlow::schedulePreload(const std::string& screen) {
