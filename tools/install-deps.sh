@@ -27,6 +27,8 @@ packages=(
   fonts-sil-andika
   # review: a real window under a virtual display; screenshots made smaller before they are committed
   xvfb xauth pngquant
+  # the frame-time timeline's plot (tools/perf/frame_timeline.py, docs/performance.md)
+  gnuplot-nox
   # the README's clip of play (tools/make-clip.sh encodes the headless demo's frames as VP9)
   ffmpeg
   # the launcher entry's check; the desktop window-size tour (tools/desktop-sizes.sh: resize, click, grab)
