@@ -173,7 +173,7 @@ std::shared_ptr<TextureCache::Load> TextureCache::claim(const std::string& key) 
   switch (load->state) {
     case Load::State::queued:
       // Not started: taken over and decoded here, now.
-      queue_.erase(std::find(queue_.begin(), queue_.end(), load));
+      queue_.erase(std::remove(queue_.begin(), queue_.end(), load), queue_.end());
       load->state = Load::State::decoding;
       lock.unlock();
       decode(*load);
@@ -188,8 +188,10 @@ std::shared_ptr<TextureCache::Load> TextureCache::claim(const std::string& key) 
     case Load::State::decoded:
       break;
   }
-  // Claimed: the worker's result is no longer waiting to be uploaded at a frame's start.
+  // Claimed: nothing is left waiting to upload it at a frame's start (a finished load handed back to the
+  // queue when the worker was switched off sits in the queue, decoded).
   finished_.erase(std::remove(finished_.begin(), finished_.end(), load), finished_.end());
+  queue_.erase(std::remove(queue_.begin(), queue_.end(), load), queue_.end());
   return load;
 }
 
@@ -208,12 +210,14 @@ void TextureCache::uploadFinished(double budgetSeconds) {
         if (queue_.empty()) return;
         load = queue_.front();
         queue_.pop_front();
-        load->state = Load::State::decoding;
-        lock.unlock();
-        decode(*load);
-        lock.lock();
-        load->state = Load::State::decoded;
-        if (!load->image.empty()) ++decodes_;
+        if (load->state != Load::State::decoded) {  // else the worker finished it before it was switched off
+          load->state = Load::State::decoding;
+          lock.unlock();
+          decode(*load);
+          lock.lock();
+          load->state = Load::State::decoded;
+          if (!load->image.empty()) ++decodes_;
+        }
       }
       auto it = loads_.find(load->key);
       if (it != loads_.end() && it->second == load) loads_.erase(it);
@@ -246,13 +250,31 @@ void TextureCache::finishAll() {
 
 void TextureCache::setWorkerEnabled(bool enabled) {
   if (!enabled) stopWorker();
-  std::lock_guard<std::mutex> lock(mutex_);
-  workerEnabled_ = enabled && WHISK_THREADS != 0;
-  if (!workerEnabled_) {
-    // What the worker had finished is uploaded by the main thread's path like the rest: back in the queue
-    // it would be decoded again, so it stays here and is taken first.
-    for (auto it = finished_.rbegin(); it != finished_.rend(); ++it) queue_.push_front(*it);
-    finished_.clear();
+  bool start = false;
+  {
+    std::lock_guard<std::mutex> lock(mutex_);
+    workerEnabled_ = enabled && WHISK_THREADS != 0;
+    if (!workerEnabled_) {
+      // What the worker had finished goes first in the queue, decoded: the main thread's path uploads it
+      // without decoding it again.
+      for (auto it = finished_.rbegin(); it != finished_.rend(); ++it) queue_.push_front(*it);
+      finished_.clear();
+    } else {
+      // Loads queued meanwhile are the worker's again; a decoded one left in the queue is a finished one.
+      for (auto it = queue_.begin(); it != queue_.end();) {
+        if ((*it)->state == Load::State::decoded) {
+          finished_.push_back(*it);
+          it = queue_.erase(it);
+        } else {
+          ++it;
+        }
+      }
+      start = !queue_.empty();
+    }
+  }
+  if (start) {
+    startWorker();
+    changed_.notify_all();
   }
 }
 
@@ -287,6 +309,10 @@ void TextureCache::workerLoop() {
     if (stopping_) return;
     std::shared_ptr<Load> load = queue_.front();
     queue_.pop_front();
+    if (load->state == Load::State::decoded) {  // finished before the worker was last switched off
+      finished_.push_back(load);
+      continue;
+    }
     load->state = Load::State::decoding;
     lock.unlock();
     decode(*load);

@@ -206,6 +206,27 @@ TEST_P(TextureCacheAheadTest, DroppingEverythingWithLoadsInFlightIsClean) {
   EXPECT_EQ(told, 8);
 }
 
+TEST_P(TextureCacheAheadTest, SwitchingTheWorkerMidLoadUploadsEachPictureOnce) {
+  TextureCache& cache = TextureCache::getInstance();
+  std::vector<std::string> files;
+  for (int i = 0; i < 10; ++i) files.push_back(savePicture(solid(200, 200, {uint8_t(i * 25), 0, 0, 255}), formatString("s%d.png", i)));
+  size_t decodes = cache.getDecodeCount();
+  std::vector<int> told(files.size(), 0);
+  for (size_t i = 0; i < files.size(); ++i) cache.loadAsync(files[i], [&told, i](Texture2D*) { ++told[i]; });
+  for (int flip = 0; flip < 6; ++flip) {
+    cache.setWorkerEnabled(flip % 2 == (GetParam() ? 1 : 0));
+    runFrames(1);
+  }
+  cache.setWorkerEnabled(GetParam());
+  runUntilLoaded();
+  EXPECT_EQ(cache.getDecodeCount(), decodes + files.size());
+  for (size_t i = 0; i < files.size(); ++i) {
+    EXPECT_EQ(told[i], 1) << files[i];
+    ASSERT_TRUE(cache.getTextureForKey(files[i]));
+    EXPECT_EQ(drawTexture(cache.getTextureForKey(files[i])).pixels[0], uint8_t(i * 25));
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(WorkerAndMainThread, TextureCacheAheadTest, ::testing::Bool(),
                          [](const ::testing::TestParamInfo<bool>& param) { return param.param ? "worker" : "mainThread"; });
 
