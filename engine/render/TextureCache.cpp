@@ -155,6 +155,15 @@ void TextureCache::decode(Load& load) {
   load.image.premultiplyAlpha();  // does nothing for a picture the asset build premultiplied
 }
 
+void TextureCache::decodeUnlocked(std::unique_lock<std::mutex>& lock, Load& load) {
+  load.state = Load::State::decoding;
+  lock.unlock();
+  decode(load);
+  lock.lock();
+  load.state = Load::State::decoded;
+  if (!load.image.empty()) ++decodes_;
+}
+
 Texture2D* TextureCache::upload(Load& load) {
   Texture2D* texture = load.image.empty() ? nullptr : addImage(load.image, load.key);
   load.image = Image();  // the pixels now live in the texture
@@ -174,12 +183,7 @@ std::shared_ptr<TextureCache::Load> TextureCache::claim(const std::string& key) 
     case Load::State::queued:
       // Not started: taken over and decoded here, now.
       queue_.erase(std::remove(queue_.begin(), queue_.end(), load), queue_.end());
-      load->state = Load::State::decoding;
-      lock.unlock();
-      decode(*load);
-      lock.lock();
-      load->state = Load::State::decoded;
-      if (!load->image.empty()) ++decodes_;
+      decodeUnlocked(lock, *load);
       break;
     case Load::State::decoding:
       // The worker has it: wait for this one picture, not the rest of the queue.
@@ -210,14 +214,8 @@ void TextureCache::uploadFinished(double budgetSeconds) {
         if (queue_.empty()) return;
         load = queue_.front();
         queue_.pop_front();
-        if (load->state != Load::State::decoded) {  // else the worker finished it before it was switched off
-          load->state = Load::State::decoding;
-          lock.unlock();
-          decode(*load);
-          lock.lock();
-          load->state = Load::State::decoded;
-          if (!load->image.empty()) ++decodes_;
-        }
+        // A decoded one was finished by the worker before it was switched off.
+        if (load->state != Load::State::decoded) decodeUnlocked(lock, *load);
       }
       auto it = loads_.find(load->key);
       if (it != loads_.end() && it->second == load) loads_.erase(it);
@@ -313,12 +311,7 @@ void TextureCache::workerLoop() {
       finished_.push_back(load);
       continue;
     }
-    load->state = Load::State::decoding;
-    lock.unlock();
-    decode(*load);
-    lock.lock();
-    load->state = Load::State::decoded;
-    if (!load->image.empty()) ++decodes_;
+    decodeUnlocked(lock, *load);
     if (!load->cancelled) finished_.push_back(load);
     changed_.notify_all();
   }

@@ -103,6 +103,8 @@ class TextureCache {
   void stopWorker();
   void workerLoop();
   static void decode(Load& load);
+  // Decodes a load taken from the queue, with the lock released meanwhile, and counts it.
+  void decodeUnlocked(std::unique_lock<std::mutex>& lock, Load& load);
   // Takes a load out of the asynchronous path for a synchronous request; null when none is pending.
   std::shared_ptr<Load> claim(const std::string& key);
   void cancel(const std::string& key);

@@ -175,6 +175,15 @@ bool encode(PngJob& job) {
   return true;
 }
 
+// The encoded bytes, or empty with one log line.
+std::vector<uint8_t> encodedOrLogged(PngJob& job) {
+  if (!encode(job)) {
+    log("Image: cannot encode a %dx%d picture: %s", job.width, job.height, job.error[0] ? job.error : "libpng failed");
+    return {};
+  }
+  return std::move(job.output);
+}
+
 }  // namespace
 
 bool Image::loadFromFile(const std::string& name) {
@@ -246,11 +255,7 @@ std::vector<uint8_t> Image::encodePNG(bool withAlpha) const {
   job.width = width_;
   job.height = height_;
   job.withAlpha = withAlpha;
-  if (!encode(job)) {
-    log("Image: cannot encode a %dx%d picture: %s", width_, height_, job.error[0] ? job.error : "libpng failed");
-    return {};
-  }
-  return std::move(job.output);
+  return encodedOrLogged(job);
 }
 
 std::vector<uint8_t> Image::encodeMarkedPremultipliedPNG() const {
@@ -263,11 +268,7 @@ std::vector<uint8_t> Image::encodeMarkedPremultipliedPNG() const {
   job.width = width_;
   job.height = height_;
   job.markPremultiplied = true;
-  if (!encode(job)) {
-    log("Image: cannot encode a %dx%d picture: %s", width_, height_, job.error[0] ? job.error : "libpng failed");
-    return {};
-  }
-  return std::move(job.output);
+  return encodedOrLogged(job);
 }
 
 bool Image::saveToPNG(const std::string& path, bool withAlpha) const {
