@@ -71,7 +71,9 @@ std::vector<std::string> SceneFlow::followersOf(const std::string& screen) {
   if (screen == "RainbowChooseCup") return {"BakeRainbowLayer"};
   if (screen == "BakeLayer" || screen == "BakeRainbowLayer") return {"AddCreamLayer"};
   if (screen == "AddCreamLayer") return {"DecorationLayer"};
-  if (screen == "DecorationLayer") return {"EatLayer"};
+  if (screen == "DecorationLayer") return {"EatLayer", "ServeLayer"};
+  // A new cupcake starts at the people screen.
+  if (screen == "EatLayer" || screen == "ServeLayer") return {"ChoosePeople"};
   return {};
 }
 

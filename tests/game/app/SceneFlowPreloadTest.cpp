@@ -39,7 +39,9 @@ TEST_F(SceneFlowPreloadTest, TheFollowersOfAScreenAreItsRoadsNextSteps) {
       {"MixLayer", CUPCAKE_NORMAL, {"ChooseCup"}},
       {"MixLayer", CUPCAKE_RAINBOW, {"ChooseRainbowFlavors"}},
       {"RainbowChooseCup", CUPCAKE_RAINBOW, {"BakeRainbowLayer"}},
-      {"EatLayer", CUPCAKE_NORMAL, {}},
+      {"DecorationLayer", CUPCAKE_NORMAL, {"EatLayer", "ServeLayer"}},
+      {"EatLayer", CUPCAKE_NORMAL, {"ChoosePeople"}},
+      {"CamerLayer", CUPCAKE_NORMAL, {}},
   };
   for (const Case& c : cases) {
     FoodData::setCakeType(c.road);
@@ -48,7 +50,7 @@ TEST_F(SceneFlowPreloadTest, TheFollowersOfAScreenAreItsRoadsNextSteps) {
   // Every follower of every screen is a screen of the table.
   for (const char* screen : {"LoadingLayer", "HomeLayer", "ChoosePeople", "SelectPage", "ChooseLayer",
                              "AddIngredients", "MixLayer", "ChooseCup", "BakeLayer", "ChooseRainbowFlavors",
-                             "RainbowChooseCup", "BakeRainbowLayer", "AddCreamLayer", "DecorationLayer"}) {
+                             "RainbowChooseCup", "BakeRainbowLayer", "AddCreamLayer", "DecorationLayer", "EatLayer", "ServeLayer"}) {
     for (const std::string& next : SceneFlow::followersOf(screen)) EXPECT_TRUE(SceneFlow::isRegistered(next)) << next;
   }
 }
