@@ -59,7 +59,7 @@ bool Renderer::init() {
   if (!programCache_.loadStandardPrograms()) return false;
   spriteState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionTextureColor));
   colorState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionColor));
-  glGenBuffers(1, &vertexBuffer_);
+  glGenBuffers(GLsizei(vertexBuffers_.size()), vertexBuffers_.data());
   glGenBuffers(1, &indexBuffer_);
   glGenBuffers(1, &quadIndexBuffer_);
   // Every batch of quads is drawn with the same indices (0 1 2, 2 1 3, then 4 5 6, ...): written once here.
@@ -98,7 +98,7 @@ bool Renderer::init() {
 
 Renderer::~Renderer() {
   if (batchState_) batchState_->pendingIn_ = nullptr;
-  if (vertexBuffer_) glDeleteBuffers(1, &vertexBuffer_);
+  if (vertexBuffers_[0]) glDeleteBuffers(GLsizei(vertexBuffers_.size()), vertexBuffers_.data());
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
 }
@@ -122,6 +122,7 @@ void Renderer::beginFrame() {
   WHISK_ASSERT(targets_.size() == 1, "a render target was pushed and not popped in the last frame");
   targets_.resize(1);
   targets_[0].stencil.clear();
+  nextVertexBuffer_ = 0;
   screenDirtyStencilBits_ = 0xff;  // a swapped buffer's contents are undefined until cleared
   statistics_ = {};
   applyTargetState();
@@ -140,8 +141,7 @@ void Renderer::flush() {
   glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_->glName() : 0);
   glBlendFunc(toGL(batchBlend_.source), toGL(batchBlend_.destination));
 
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffer_);
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCount_ * sizeof(V2F_C4B_T2F)), vertices_.data(), GL_STREAM_DRAW);
+  uploadVertices();
   size_t drawnIndices = indexCount_;
   if (quadsOnly_) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
@@ -166,6 +166,17 @@ void Renderer::flush() {
   batchState_->pendingIn_ = nullptr;
   batchState_ = nullptr;
   batchTexture_ = nullptr;
+}
+
+void Renderer::uploadVertices() {
+  // Each batch of a frame goes through a vertex buffer of its own: the frame's first batch the first
+  // buffer, and so on round the ring. A steady scene's batch k then has the size it had a frame ago, and
+  // giving a buffer new contents of the size it already has is the driver's cheap case (it makes no new
+  // storage); one buffer for every batch was remade at each change of size, twice a frame or more.
+  const size_t bytes = vertexCount_ * sizeof(V2F_C4B_T2F);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[nextVertexBuffer_]);
+  nextVertexBuffer_ = (nextVertexBuffer_ + 1) % vertexBuffers_.size();
+  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STREAM_DRAW);
 }
 
 // --- view

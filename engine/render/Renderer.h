@@ -15,6 +15,7 @@
 // scissor (clipping is stencil-only so rotated clips work).
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -179,7 +180,11 @@ class Renderer {
   ProgramCache programCache_;
   RefPtr<ProgramState> spriteState_;
   RefPtr<ProgramState> colorState_;
-  uint32_t vertexBuffer_ = 0;
+  // The vertex buffers the batches of a frame go through in turn.
+  std::array<uint32_t, 16> vertexBuffers_{};
+  size_t nextVertexBuffer_ = 0;
+  // Sends the pending vertices to the next vertex buffer.
+  void uploadVertices();
   uint32_t indexBuffer_ = 0;
   uint32_t quadIndexBuffer_ = 0;  // the indices of the largest batch of quads, written once
 
