@@ -26,11 +26,28 @@ struct Node::Extras {
   void* userData = nullptr;
   std::shared_ptr<NodeLifeline> lifeline;
   std::vector<Component*> components;
+  std::function<void()> onEnter, onEnterTransitionDidFinish, onExitTransitionDidStart, onExit;
 };
 
 Node::Extras& Node::extras() {
   if (!extras_) extras_ = std::make_unique<Extras>();
   return *extras_;
+}
+
+void Node::setOnEnterCallback(std::function<void()> callback) {
+  if (callback || extras_) extras().onEnter = std::move(callback);
+}
+
+void Node::setOnEnterTransitionDidFinishCallback(std::function<void()> callback) {
+  if (callback || extras_) extras().onEnterTransitionDidFinish = std::move(callback);
+}
+
+void Node::setOnExitTransitionDidStartCallback(std::function<void()> callback) {
+  if (callback || extras_) extras().onExitTransitionDidStart = std::move(callback);
+}
+
+void Node::setOnExitCallback(std::function<void()> callback) {
+  if (callback || extras_) extras().onExit = std::move(callback);
 }
 
 const std::shared_ptr<NodeLifeline>& Node::lifeline() {
@@ -472,7 +489,7 @@ void Node::onEnter() {
   resume();
   for (Component* component : std::vector<Component*>(getComponents())) component->onEnter();
   bumpSceneGraphRevision();
-  if (onEnterCallback) onEnterCallback();
+  if (extras_ && extras_->onEnter) extras_->onEnter();
 }
 
 void Node::onEnterTransitionDidFinish() {
@@ -480,13 +497,13 @@ void Node::onEnterTransitionDidFinish() {
   forEachChildSafely([](Node* child) {
     if (child->running_) child->onEnterTransitionDidFinish();
   });
-  if (onEnterTransitionDidFinishCallback) onEnterTransitionDidFinishCallback();
+  if (extras_ && extras_->onEnterTransitionDidFinish) extras_->onEnterTransitionDidFinish();
 }
 
 void Node::onExitTransitionDidStart() {
   exitStarted_ = true;
   forEachChildSafely([](Node* child) { child->onExitTransitionDidStart(); });
-  if (onExitTransitionDidStartCallback) onExitTransitionDidStartCallback();
+  if (extras_ && extras_->onExitTransitionDidStart) extras_->onExitTransitionDidStart();
 }
 
 void Node::onExit() {
@@ -497,7 +514,7 @@ void Node::onExit() {
   });
   for (Component* component : std::vector<Component*>(getComponents())) component->onExit();
   bumpSceneGraphRevision();
-  if (onExitCallback) onExitCallback();
+  if (extras_ && extras_->onExit) extras_->onExit();
 }
 
 void Node::cleanup() {
@@ -666,14 +683,18 @@ void Node::removeAllComponents() {
 
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
   if (!visible_) return;
-  worldTransform_ = getNodeToParentTransform().concat(parentTransform);
+  const AffineTransform worldTransform = getNodeToParentTransform().concat(parentTransform);
+  if (children_.empty()) {  // most nodes of a big scene: no sort, no walk
+    draw(renderer, worldTransform);
+    return;
+  }
   sortAllChildren();
   size_t i = 0;
   for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-    children_[i]->visit(renderer, worldTransform_);
+    children_[i]->visit(renderer, worldTransform);
   }
-  draw(renderer, worldTransform_);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform_);
+  draw(renderer, worldTransform);
+  for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform);
 }
 
 void Node::draw(Renderer* /*renderer*/, const AffineTransform& /*worldTransform*/) {}

@@ -9,8 +9,8 @@
 // Drawing: visit() walks the tree in drawing order and calls draw(); the base draws nothing.
 // Tree changes from call-backs are safe: lifecycle walks copy the child list they iterate.
 // Layout: what the frame's walk reads (tree, transform, colour, flags) is kept together at the front;
-// what few nodes use (name, user data, weak handles' lifeline, components) lives behind one pointer,
-// made on first use, and each call-back slot is one pointer: a scene of many sprites stays small to walk.
+// what few nodes use (name, user data, weak handles' lifeline, components, lifecycle call-backs) lives
+// behind one pointer, made on first use: a scene of many sprites stays small to walk.
 #pragma once
 
 #include <cstdint>
@@ -178,9 +178,13 @@ class Node : public Ref {
   // The lifeline weak handles share; made on first use, cleared when the node is destroyed.
   const std::shared_ptr<NodeLifeline>& lifeline();
 
-  // Optional call-backs run after the hooks of the same name (handy for nodes that are not subclassed):
-  // onEnterCallback, onEnterTransitionDidFinishCallback, onExitTransitionDidStartCallback and
-  // onExitCallback, declared at the end of the class.
+  // Optional call-backs run after the hooks of the same name (handy for nodes that are not subclassed);
+  // nullptr clears one. A call-back may clear or replace its own while it runs, as with a std::function
+  // it then must touch nothing it captured. Kept with the node's extras: most nodes set none.
+  void setOnEnterCallback(std::function<void()> callback);
+  void setOnEnterTransitionDidFinishCallback(std::function<void()> callback);
+  void setOnExitTransitionDidStartCallback(std::function<void()> callback);
+  void setOnExitCallback(std::function<void()> callback);
 
   // --- actions ------------------------------------------------------------------------------------
   // Runs the action on this node; returns it. Actions of a node that is not running wait paused.
@@ -226,8 +230,6 @@ class Node : public Ref {
   // Walks the subtree in drawing order (children with negative z, this node, the others).
   virtual void visit(Renderer* renderer, const AffineTransform& parentTransform);
   virtual void draw(Renderer* renderer, const AffineTransform& worldTransform);
-  // The world transform computed by the last visit (cheap; valid while drawing).
-  const AffineTransform& getVisitedWorldTransform() const { return worldTransform_; }
 
   // --- services -----------------------------------------------------------------------------------
   // The director's, which live as long as the process.
@@ -257,7 +259,7 @@ class Node : public Ref {
 
   // --- what the frame's walk reads, together at the front -----------------------------------------
   // The first cache line holds what a moving node's setters write and its transform is made from, the
-  // second the rest of the transform and its results, the third the tree and the colours.
+  // second the rest of the transform and its result, the tree and the colours.
   Vec2 position_;
   float rotationX_ = 0, rotationY_ = 0;
   float scaleX_ = 1, scaleY_ = 1;
@@ -275,7 +277,6 @@ class Node : public Ref {
   int localZOrder_ = 0;
   int tag_ = INVALID_TAG;
   mutable AffineTransform transform_;
-  AffineTransform worldTransform_;
 
   Node* parent_ = nullptr;
   std::vector<Node*> children_;
@@ -286,7 +287,8 @@ class Node : public Ref {
   uint64_t orderOfArrival_ = 0;
   void cutLifeline();
 
-  // What few nodes use: the name, user data, the weak handles' lifeline and the components (retained).
+  // What few nodes use: the name, user data, the weak handles' lifeline, the components (retained) and
+  // the lifecycle call-backs.
   struct Extras;
   Extras& extras();
   std::unique_ptr<Extras> extras_;
@@ -295,30 +297,6 @@ class Node : public Ref {
   static uint64_t sceneGraphRevision_;
   static uint64_t nextOrderOfArrival_;
 
- public:
-  // A call-back slot the size of a pointer, empty until something is set (most nodes never set theirs).
-  // Set it from a function or clear it with nullptr, test it, call it. A call-back may clear or replace
-  // its own slot while it runs, as with std::function: it must then touch nothing it captured.
-  class Callback {
-   public:
-    Callback& operator=(std::function<void()> fn) {
-      fn_ = fn ? std::make_unique<std::function<void()>>(std::move(fn)) : nullptr;
-      return *this;
-    }
-    Callback& operator=(std::nullptr_t) {
-      fn_.reset();
-      return *this;
-    }
-    explicit operator bool() const { return fn_ != nullptr; }
-    void operator()() const { (*fn_)(); }
-
-   private:
-    std::unique_ptr<std::function<void()>> fn_;
-  };
-  Callback onEnterCallback;
-  Callback onEnterTransitionDidFinishCallback;
-  Callback onExitTransitionDidStartCallback;
-  Callback onExitCallback;
 };
 
 }  // namespace whisk

@@ -105,11 +105,11 @@ void SceneFlow::popToRootThenFade(const std::string& screen, float seconds, std:
   if (afterEntry) {
     // Once, when the new screen has finished arriving.
     Scene* raw = scene;
-    scene->onEnterTransitionDidFinishCallback = [raw, afterEntry = std::move(afterEntry)] {
+    scene->setOnEnterTransitionDidFinishCallback([raw, afterEntry = std::move(afterEntry)] {
       std::function<void()> call = afterEntry;
-      raw->onEnterTransitionDidFinishCallback = nullptr;
+      raw->setOnEnterTransitionDidFinishCallback(nullptr);
       call();
-    };
+    });
   }
   director()->popToRootScene();
   director()->replaceScene(TransitionFade::create(seconds, scene, Color3B::WHITE));

@@ -65,7 +65,7 @@ LoadingLayer::~LoadingLayer() { SpriteFrameCache::getInstance().removeSpriteFram
 void LoadingLayer::enCallBack() {
   Scene* home = SceneFlow::createScene("HomeLayer");
   if (home) {
-    home->onEnterTransitionDidFinishCallback = [] { AdsManager::getInstance()->showAds(ADS_TYPE_INTERSTITIAL); };
+    home->setOnEnterTransitionDidFinishCallback([] { AdsManager::getInstance()->showAds(ADS_TYPE_INTERSTITIAL); });
     Director::getInstance()->replaceScene(TransitionFade::create(kHomeFadeSeconds, home, Color3B::WHITE));
   }
   StartOver::install();

@@ -147,11 +147,11 @@ void SelectPage::leaveFor(const std::string& screen) {
   Scene* scene = SceneFlow::createScene(screen);
   if (!scene) return;
   Scene* raw = scene;
-  scene->onEnterTransitionDidFinishCallback = [raw] {
+  scene->setOnEnterTransitionDidFinishCallback([raw] {
     Scene* arrivedScene = raw;  // clearing the call-back destroys this closure and its copy of raw
-    arrivedScene->onEnterTransitionDidFinishCallback = nullptr;
+    arrivedScene->setOnEnterTransitionDidFinishCallback(nullptr);
     Node* arrived = arrivedScene->getChildren().empty() ? nullptr : arrivedScene->getChildren().front();
     AdLoadingLayerBase::showLoading<LQ_adLoadingLayer>(true, arrived, AdLoadingLayerBase::kZOrder);
-  };
+  });
   Director::getInstance()->replaceScene(TransitionSlideInR::create(SceneFlow::kSlideSeconds, scene));
 }

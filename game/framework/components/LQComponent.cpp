@@ -22,16 +22,16 @@ LQComponent::~LQComponent() {
   scheduler_->unscheduleAllForTarget(this);
   if (anchor_) {
     // The anchor may outlive us in someone else's hands; its hooks must not call back into a dead object.
-    anchor_->onEnterTransitionDidFinishCallback = nullptr;
-    anchor_->onExitTransitionDidStartCallback = nullptr;
+    anchor_->setOnEnterTransitionDidFinishCallback(nullptr);
+    anchor_->setOnExitTransitionDidStartCallback(nullptr);
   }
 }
 
 bool LQComponent::init() {
   setName(getClassInfo().className);
   anchor_ = whisk::Node::create();
-  anchor_->onEnterTransitionDidFinishCallback = [this] { onResume(); };
-  anchor_->onExitTransitionDidStartCallback = [this] { onPause(); };
+  anchor_->setOnEnterTransitionDidFinishCallback([this] { onResume(); });
+  anchor_->setOnExitTransitionDidStartCallback([this] { onPause(); });
   return true;
 }
 

@@ -21,10 +21,10 @@ using Events = std::vector<std::string>;
 Scene* recordingScene(Events* events, const std::string& name) {
   Scene* scene = Scene::create();
   scene->setName(name);
-  scene->onEnterCallback = [events, name] { events->push_back("enter " + name); };
-  scene->onEnterTransitionDidFinishCallback = [events, name] { events->push_back("entered " + name); };
-  scene->onExitTransitionDidStartCallback = [events, name] { events->push_back("leaving " + name); };
-  scene->onExitCallback = [events, name] { events->push_back("exit " + name); };
+  scene->setOnEnterCallback([events, name] { events->push_back("enter " + name); });
+  scene->setOnEnterTransitionDidFinishCallback([events, name] { events->push_back("entered " + name); });
+  scene->setOnExitTransitionDidStartCallback([events, name] { events->push_back("leaving " + name); });
+  scene->setOnExitCallback([events, name] { events->push_back("exit " + name); });
   return scene;
 }
 

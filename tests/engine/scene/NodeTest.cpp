@@ -254,8 +254,8 @@ TEST_F(NodeTest, HooksMayRemoveSiblingsWhileTheTreeIsWalked) {
   Node* first = Node::create();
   Node* second = Node::create();
   bool secondEntered = false;
-  first->onEnterCallback = [&] { second->removeFromParent(); };
-  second->onEnterCallback = [&] { secondEntered = true; };
+  first->setOnEnterCallback([&] { second->removeFromParent(); });
+  second->setOnEnterCallback([&] { secondEntered = true; });
   scene->addChild(first);
   scene->addChild(second);
   Director::getInstance()->runWithScene(scene);
