@@ -42,7 +42,7 @@ class SceneFlow {
   // The screens that can come next on the road (both where a choice is still to be made).
   static std::vector<std::string> followersOf(const std::string& screen);
   // The picture files the screen's scene file (and the scene files nested in it) names, and those its code
-  // names in the middle of play (the mixer's frames, the rainbow filling's streams).
+  // names in the middle of play (the mixer's frames, the liner strips, the rainbow filling's bags and streams).
   static std::vector<std::string> picturesOf(const std::string& screen);
   // Keeps the screen's pictures and loads its followers' ahead; a moment after a screen is made, so
   // the parse falls in a light frame.

@@ -39,13 +39,19 @@ void collect(const studio::NodeData& node, std::vector<std::string>& out, std::v
 }
 
 // Pictures a screen's code names in the middle of play, which its scene file cannot list: loaded ahead too,
-// so the mixer's spin and the batter's change, and the rainbow filling's streams, start on ready textures.
+// so the mixer's spin and the batter's change, the liner strips and the rainbow filling's bags and streams
+// start on ready textures.
 std::vector<std::string> picturesInPlay(const std::string& screen) {
   std::vector<std::string> pictures;
   if (screen == "MixLayer") {
     pictures.assign(std::begin(MixLayer::kMixerFrames), std::end(MixLayer::kMixerFrames));
     for (const std::string& batter : FoodData::getMixPath()) pictures.push_back(batter);
+  } else if (screen == "ChooseCup") {
+    pictures = FoodData::getIconPath("nomalCup");  // the liner strip
   } else if (screen == "RainbowChooseCup") {
+    // The liner strip, then the piping bags of the chosen colours and their streams.
+    pictures = FoodData::getIconPath("rainbowCup");
+    for (const std::string& bag : FoodData::getIconPath("rainbowChooseFlavor")) pictures.push_back(bag);
     for (size_t bag = 0; bag < FoodData::getRainbowFlavorIndexs().size(); ++bag) {
       for (const std::string& stream : FoodData::getaRnbowFallPath(static_cast<int>(bag))) pictures.push_back(stream);
     }
