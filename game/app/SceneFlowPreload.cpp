@@ -5,7 +5,6 @@
 // finds them ready (docs/performance.md, "Frames at a screen change").
 #include <algorithm>
 
-#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/render/TextureCache.h"
@@ -24,6 +23,8 @@ namespace {
 constexpr float kPreloadDelaySeconds = 0.25f;
 const char* const kPreloadKey = "SceneFlow.preload";
 const int kPreloadTarget = 0;  // the scheduler's target for the pass: any fixed address
+// Scene files nest others (the strips, the dialogs); a screen's whole tree is a handful.
+constexpr size_t kMaxSceneFiles = 16;
 
 void addPicture(const ui::PictureRef& picture, std::vector<std::string>& out) {
   if (picture.source == ui::PictureRef::Source::file && !picture.name.empty()) out.push_back(picture.name);
@@ -87,7 +88,7 @@ std::vector<std::string> SceneFlow::picturesOf(const std::string& screen) {
   std::vector<std::string> pictures;
   std::vector<std::string> files{screen + ".csb"};
   studio::SceneReader& reader = studio::SceneReader::getInstance();
-  for (size_t i = 0; i < files.size() && i < 16; ++i) {
+  for (size_t i = 0; i < files.size() && i < kMaxSceneFiles; ++i) {
     // A screen without a scene file of its name has nothing to load ahead (and nothing to log).
     if (!FileUtils::getInstance().isFileExist(files[i])) continue;
     std::shared_ptr<const studio::SceneData> scene = reader.loadScene(files[i]);
