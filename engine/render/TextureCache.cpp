@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <chrono>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "engine/base/Log.h"
@@ -147,10 +146,13 @@ void TextureCache::enqueue(const std::string& key, LoadDone done, bool keep) {
 }
 
 void TextureCache::decode(Load& load) {
-  std::ifstream stream(load.key, std::ios::binary);
-  std::vector<uint8_t> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
-  std::string error;
-  if (!stream.good() && !stream.eof()) return;
+  std::ifstream stream(load.key, std::ios::binary | std::ios::ate);
+  std::streamoff size = stream ? std::streamoff(stream.tellg()) : -1;
+  if (size <= 0) return;
+  std::vector<uint8_t> data(static_cast<size_t>(size));
+  stream.seekg(0);
+  if (!stream.read(reinterpret_cast<char*>(data.data()), size)) return;
+  std::string error;  // not logged: a later addImage of the name tries again and logs why
   if (!load.image.decodeFromMemory(data.data(), data.size(), load.key, error)) return;
   load.image.premultiplyAlpha();  // does nothing for a picture the asset build premultiplied
 }
