@@ -20,6 +20,7 @@ namespace whisk {
 uint64_t Node::sceneGraphRevision_ = 0;
 uint64_t Node::nextOrderOfArrival_ = 1;
 const std::vector<Component*> Node::kNoComponents;
+const std::vector<Node*> Node::kNoChildren;
 
 struct Node::Extras {
   std::string name;
@@ -28,6 +29,11 @@ struct Node::Extras {
   std::vector<Component*> components;
   std::function<void()> onEnter, onEnterTransitionDidFinish, onExitTransitionDidStart, onExit;
 };
+
+std::vector<Node*>& Node::childList() {
+  if (!childList_) childList_ = std::make_unique<std::vector<Node*>>();
+  return *childList_;
+}
 
 Node::Extras& Node::extras() {
   if (!extras_) extras_ = std::make_unique<Extras>();
@@ -80,11 +86,11 @@ bool Node::init() { return true; }
 
 Node::~Node() {
   cutLifeline();  // weak handles see the node gone before anything else is torn down
-  for (Node* child : children_) {
+  for (Node* child : getChildren()) {
     child->parent_ = nullptr;
     child->release();
   }
-  children_.clear();
+  childList_.reset();
   removeAllComponents();
   getActionManager()->removeAllActionsFromTarget(this);
   getScheduler()->unscheduleAllForTarget(this);
@@ -96,8 +102,8 @@ Node::~Node() {
 
 template <typename Fn>
 void Node::forEachChildSafely(Fn&& fn) {
-  if (children_.empty()) return;
-  std::vector<RefPtr<Node>> snapshot(children_.begin(), children_.end());
+  if (getChildren().empty()) return;
+  std::vector<RefPtr<Node>> snapshot(getChildren().begin(), getChildren().end());
   for (const RefPtr<Node>& child : snapshot) {
     if (child->parent_ == this) fn(child.get());
   }
@@ -131,7 +137,7 @@ void Node::insertChild(Node* child, int localZOrder, int tag, const std::string&
     return;
   }
   child->retain();
-  children_.push_back(child);
+  childList().push_back(child);
   child->parent_ = this;
   child->tag_ = tag;
   if (setName) child->setName(name);
@@ -157,8 +163,8 @@ void Node::removeChild(Node* child, bool cleanup) {
     log("Node::removeChild: the child is null");
     return;
   }
-  auto it = std::find(children_.begin(), children_.end(), child);
-  if (it == children_.end()) {
+  auto it = std::find(getChildren().begin(), getChildren().end(), child);
+  if (it == getChildren().end()) {
     log("Node::removeChild: the node is not a child of this node");
     return;
   }
@@ -174,7 +180,7 @@ void Node::detachChild(Node* child, bool cleanup) {
   if (cleanup) child->cleanup();
   // A hook may already have removed the child; detach it only if it is still ours.
   if (child->parent_ != this) return;
-  children_.erase(std::find(children_.begin(), children_.end(), child));
+  childList().erase(std::find(childList().begin(), childList().end(), child));
   child->parent_ = nullptr;
   child->release();
   bumpSceneGraphRevision();
@@ -226,7 +232,7 @@ void Node::setLocalZOrder(int z) {
 
 void Node::sortAllChildren() {
   if (!childrenNeedSort_) return;
-  std::stable_sort(children_.begin(), children_.end(), [](const Node* a, const Node* b) {
+  std::stable_sort(childList().begin(), childList().end(), [](const Node* a, const Node* b) {
     if (a->localZOrder_ != b->localZOrder_) return a->localZOrder_ < b->localZOrder_;
     return a->orderOfArrival_ < b->orderOfArrival_;
   });
@@ -234,14 +240,14 @@ void Node::sortAllChildren() {
 }
 
 Node* Node::getChildByTag(int tag) const {
-  for (Node* child : children_) {
+  for (Node* child : getChildren()) {
     if (child->tag_ == tag) return child;
   }
   return nullptr;
 }
 
 Node* Node::getChildByName(const std::string& name) const {
-  for (Node* child : children_) {
+  for (Node* child : getChildren()) {
     if (child->getName() == name) return child;
   }
   return nullptr;
@@ -249,7 +255,7 @@ Node* Node::getChildByName(const std::string& name) const {
 
 Node* Node::seekByName(const std::string& name) {
   if (getName() == name) return this;
-  for (Node* child : children_) {
+  for (Node* child : getChildren()) {
     if (Node* found = child->seekByName(name)) return found;
   }
   return nullptr;
@@ -436,7 +442,7 @@ void Node::refreshDisplayedOpacity() {
 void Node::updateDisplayedOpacity(uint8_t parentOpacity) {
   displayedOpacity_ = static_cast<uint8_t>(realOpacity_ * parentOpacity / 255);
   if (cascadeOpacity_) {
-    for (Node* child : children_) child->updateDisplayedOpacity(displayedOpacity_);
+    for (Node* child : getChildren()) child->updateDisplayedOpacity(displayedOpacity_);
   }
 }
 
@@ -446,7 +452,7 @@ void Node::setCascadeOpacityEnabled(bool enabled) {
   if (enabled) {
     refreshDisplayedOpacity();
   } else {
-    for (Node* child : children_) child->updateDisplayedOpacity(255);
+    for (Node* child : getChildren()) child->updateDisplayedOpacity(255);
   }
 }
 
@@ -465,7 +471,7 @@ void Node::updateDisplayedColor(const Color3B& parentColor) {
                      static_cast<uint8_t>(realColor_.g * parentColor.g / 255),
                      static_cast<uint8_t>(realColor_.b * parentColor.b / 255)};
   if (cascadeColor_) {
-    for (Node* child : children_) child->updateDisplayedColor(displayedColor_);
+    for (Node* child : getChildren()) child->updateDisplayedColor(displayedColor_);
   }
 }
 
@@ -475,7 +481,7 @@ void Node::setCascadeColorEnabled(bool enabled) {
   if (enabled) {
     refreshDisplayedColor();
   } else {
-    for (Node* child : children_) child->updateDisplayedColor(Color3B::WHITE);
+    for (Node* child : getChildren()) child->updateDisplayedColor(Color3B::WHITE);
   }
 }
 
@@ -684,17 +690,16 @@ void Node::removeAllComponents() {
 void Node::visit(Renderer* renderer, const AffineTransform& parentTransform) {
   if (!visible_) return;
   const AffineTransform worldTransform = getNodeToParentTransform().concat(parentTransform);
-  if (children_.empty()) {  // most nodes of a big scene: no sort, no walk
+  if (!childList_ || childList_->empty()) {  // most nodes of a big scene: no sort, no walk
     draw(renderer, worldTransform);
     return;
   }
   sortAllChildren();
+  const std::vector<Node*>& children = *childList_;
   size_t i = 0;
-  for (; i < children_.size() && children_[i]->localZOrder_ < 0; ++i) {
-    children_[i]->visit(renderer, worldTransform);
-  }
+  for (; i < children.size() && children[i]->localZOrder_ < 0; ++i) children[i]->visit(renderer, worldTransform);
   draw(renderer, worldTransform);
-  for (; i < children_.size(); ++i) children_[i]->visit(renderer, worldTransform);
+  for (; i < children.size(); ++i) children[i]->visit(renderer, worldTransform);
 }
 
 void Node::draw(Renderer* /*renderer*/, const AffineTransform& /*worldTransform*/) {}

@@ -62,8 +62,8 @@ class Node : public Ref {
   void sortAllChildren();
 
   Node* getParent() const { return parent_; }
-  const std::vector<Node*>& getChildren() const { return children_; }
-  size_t getChildrenCount() const { return children_.size(); }
+  const std::vector<Node*>& getChildren() const { return childList_ ? *childList_ : kNoChildren; }
+  size_t getChildrenCount() const { return getChildren().size(); }
   Node* getChildByTag(int tag) const;
   Node* getChildByName(const std::string& name) const;
   // Depth-first search by name: this node first, then each child's subtree in child order.
@@ -270,6 +270,8 @@ class Node : public Ref {
   bool cascadeOpacity_ = false, cascadeColor_ = false;
   bool running_ = false;
   bool transitionFinished_ = false;
+  bool exitStarted_ = false;  // from the exit transition's start until the next enter
+  bool componentsUpdateScheduled_ = false;
   Vec2 anchorPoint_;
   Size contentSize_;
 
@@ -279,11 +281,11 @@ class Node : public Ref {
   mutable AffineTransform transform_;
 
   Node* parent_ = nullptr;
-  std::vector<Node*> children_;
+  std::unique_ptr<std::vector<Node*>> childList_;  // made with the first child: most nodes have none
+  std::vector<Node*>& childList();
+  static const std::vector<Node*> kNoChildren;
   uint8_t realOpacity_ = 255, displayedOpacity_ = 255;
   Color3B realColor_, displayedColor_;
-  bool exitStarted_ = false;  // from the exit transition's start until the next enter
-  bool componentsUpdateScheduled_ = false;
   uint64_t orderOfArrival_ = 0;
   void cutLifeline();
 

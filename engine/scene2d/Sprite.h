@@ -114,11 +114,11 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
   bool flippedY_ = false;
 
   // What is shown, from which the above is made.
-  // The frame last given or handed out, replaced when it no longer matches what is shown.
-  mutable RefPtr<SpriteFrame> frame_;
   Rect rect_;
   Vec2 offset_;
   Size originalSize_;
+  // The frame last given or handed out, replaced when it no longer matches what is shown.
+  mutable RefPtr<SpriteFrame> frame_;
 };
 
 }  // namespace whisk
