@@ -108,6 +108,23 @@ TEST_F(RendererTest, QuadsAfterTrianglesInOneBatchDrawWhereTheirCornersAre) {
   EXPECT_TRUE(colorNear(pixelAt(image, 16, 16), kClear));
 }
 
+TEST_F(RendererTest, AFrameWithMoreBatchesThanVertexBuffersDrawsEachWhereItWas) {
+  // Alternating textures make every quad a batch of its own: 32 batches go round the renderer's ring of
+  // vertex buffers twice in one frame, and each must still show its own quad in its own colour.
+  RefPtr<Texture2D> red = solidTexture(kRed), green = solidTexture(kGreen);
+  constexpr int kQuads = 32;
+  for (int i = 0; i < kQuads; ++i) {
+    Quad quad = makeQuad(Rect(float(i % 8 * 4), float(i / 8 * 4), 4, 4), {255, 255, 255, 255});
+    renderer->drawQuads(&quad, 1, {i % 2 ? green.get() : red.get()});
+  }
+  PixelImage image = renderer->readPixels();
+  EXPECT_EQ(renderer->statistics().drawCalls, kQuads);
+  for (int i = 0; i < kQuads; ++i) {
+    EXPECT_TRUE(colorNear(pixelAt(image, i % 8 * 4 + 2, i / 8 * 4 + 2), i % 2 ? kGreen : kRed)) << "quad " << i;
+  }
+  EXPECT_TRUE(colorNear(pixelAt(image, 16, 24), kClear));  // above the quads
+}
+
 struct BatchCase {
   const char* name;
   int quads;
