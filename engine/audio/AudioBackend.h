@@ -7,6 +7,7 @@
 // learns there (a voice that ended) and hands it over in collectFinishedVoices.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -51,6 +52,9 @@ class AudioBackend {
   // Effects: fully decoded in memory so a play starts at once. Freeing an effect stops its voices.
   virtual EffectHandle loadEffect(const std::string& path, std::string& error) = 0;
   virtual void freeEffect(EffectHandle effect) = 0;
+  // The memory a loaded effect's decoded samples take, for the engine's cache budget; 0 when unknown (the
+  // budget then never frees it).
+  virtual std::size_t effectBytes(EffectHandle /*effect*/) const { return 0; }
   // Starts `voice` on a free channel (adding channels when all are busy); loop repeats until stopped.
   virtual bool playVoice(VoiceId voice, EffectHandle effect, bool loop, const VoiceSettings& settings,
                          std::string& error) = 0;

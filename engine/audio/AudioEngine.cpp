@@ -54,8 +54,9 @@ void AudioEngine::releaseAll() {
   playedThisFrame_.clear();
   for (auto& [id, effect] : effects_) backend_->stopVoice(id);
   effects_.clear();
-  for (auto& [path, data] : effectCache_) backend_->freeEffect(data);
+  for (auto& [path, cached] : effectCache_) backend_->freeEffect(cached.data);
   effectCache_.clear();
+  effectCacheBytes_ = 0;
   if (music_ != MusicHandle::none) {
     backend_->stopMusic();
     backend_->freeMusic(music_);
@@ -157,7 +158,10 @@ float AudioEngine::voiceVolume(float gain) const {
 
 EffectHandle AudioEngine::cachedEffect(const std::string& path, const std::string& resolved) {
   auto found = effectCache_.find(resolved);
-  if (found != effectCache_.end()) return found->second;
+  if (found != effectCache_.end()) {
+    found->second.lastPlay = ++useCounter_;
+    return found->second.data;
+  }
   if (!ensureDevice()) return EffectHandle::none;
   std::string error;
   EffectHandle data = backend_->loadEffect(resolved, error);
@@ -165,8 +169,31 @@ EffectHandle AudioEngine::cachedEffect(const std::string& path, const std::strin
     log("audio: cannot load effect '%s' (%s): %s", path.c_str(), resolved.c_str(), error.c_str());
     return EffectHandle::none;
   }
-  effectCache_.emplace(resolved, data);
+  std::size_t bytes = backend_->effectBytes(data);
+  effectCache_.emplace(resolved, CachedEffect{data, bytes, ++useCounter_});
+  effectCacheBytes_ += bytes;
+  trimEffectCache(data);
   return data;
+}
+
+// Frees the effects played longest ago, none of whose plays sounds or is paused, until the cache is within
+// its budget; `keep` (the effect about to be played) stays whatever its size.
+void AudioEngine::trimEffectCache(EffectHandle keep) {
+  while (effectCacheBytes_ > effectCacheBudget_) {
+    auto oldest = effectCache_.end();
+    for (auto it = effectCache_.begin(); it != effectCache_.end(); ++it) {
+      const CachedEffect& cached = it->second;
+      if (cached.data == keep || cached.bytes == 0) continue;
+      if (oldest != effectCache_.end() && oldest->second.lastPlay <= cached.lastPlay) continue;
+      bool sounding = std::any_of(effects_.begin(), effects_.end(),
+                                  [&](const auto& play) { return play.second.data == cached.data; });
+      if (!sounding) oldest = it;
+    }
+    if (oldest == effectCache_.end()) return;  // the rest is sounding: trimmed when it has ended
+    backend_->freeEffect(oldest->second.data);
+    effectCacheBytes_ -= oldest->second.bytes;
+    effectCache_.erase(oldest);
+  }
 }
 
 unsigned AudioEngine::playEffect(const std::string& path, bool loop, float pitch, float pan, float gain) {
@@ -273,14 +300,15 @@ void AudioEngine::unloadEffect(const std::string& path) {
   auto cached = effectCache_.find(resolved);
   if (cached == effectCache_.end()) return;
   for (auto it = effects_.begin(); it != effects_.end();) {
-    if (it->second.data == cached->second) {
+    if (it->second.data == cached->second.data) {
       backend_->stopVoice(it->first);
       it = effects_.erase(it);
     } else {
       ++it;
     }
   }
-  backend_->freeEffect(cached->second);
+  backend_->freeEffect(cached->second.data);
+  effectCacheBytes_ -= cached->second.bytes;
   effectCache_.erase(cached);
 }
 
@@ -301,6 +329,8 @@ void AudioEngine::update() {
   finished_.clear();
   backend_->collectFinishedVoices(finished_);
   for (VoiceId voice : finished_) effects_.erase(voice);
+  // Effects that were sounding when the cache went over its budget can go once they have ended.
+  if (!finished_.empty() && effectCacheBytes_ > effectCacheBudget_) trimEffectCache(EffectHandle::none);
 }
 
 }  // namespace whisk

@@ -2,13 +2,15 @@
 // Depends on an AudioBackend (SilentBackend until a host installs one: the SDL hosts install SdlMixerBackend,
 // engine/host/sdl) and on a path
 // resolver the host supplies (identity by default), so it knows nothing of files or asset folders.
-// Effects are decoded once and cached by resolved path; each play gets a fresh id that stays unique while
-// it sounds. A missing or undecodable file logs one line and still returns an id, which nothing answers to.
+// Effects are decoded on their first play and cached by resolved path, within a budget of decoded bytes:
+// past it the effects played longest ago that are not sounding or paused are freed (and decoded again if
+// played again). Each play gets a fresh id that stays unique while it sounds. A missing or undecodable file logs one line and still returns an id, which nothing answers to.
 // Deliberately does not: change pitch (the SDL backend cannot), fade, mix 3D positions, or run off the UI
 // thread. It also does not report effects that end by themselves to the observer, because they end on the
 // audio device's real-time clock and the event log must depend only on what the game asked for.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -94,6 +96,13 @@ class AudioEngine {
   float getEffectsVolume() const { return effectsVolume_; }
   bool preloadEffect(const std::string& path);  // decodes into the cache; false (and one log line) on failure
   void unloadEffect(const std::string& path);   // stops its plays and frees the decoded data
+  // The decoded effects kept for the next play. Decoded PCM is large (a second of 44.1 kHz stereo float is
+  // 353 KB, ten times its MP3), and most effects of a screen are not heard again on the next one, so only
+  // this much is kept of effects not sounding; what is sounding or paused always stays. 0 keeps nothing
+  // between plays. Applied at the next effect call.
+  static constexpr std::size_t kDefaultEffectCacheBytes = std::size_t(4) << 20;
+  void setEffectCacheBudget(std::size_t bytes) { effectCacheBudget_ = bytes; }
+  std::size_t getEffectCacheBytes() const { return effectCacheBytes_; }  // decoded bytes held now
 
   // ---- whole app ----
   void pauseAll();   // music and every effect, e.g. when the app goes to the background
@@ -120,13 +129,22 @@ class AudioEngine {
   float voiceVolume(float gain) const;
   bool aVoiceSounds() const;
   void releaseAll();
+  void trimEffectCache(EffectHandle keep);
 
   std::unique_ptr<AudioBackend> backend_;
   AudioPathResolver resolver_;
   AudioObserver observer_;
   enum class Device { closed, open, failed } device_ = Device::closed;
 
-  std::unordered_map<std::string, EffectHandle> effectCache_;  // by resolved path
+  struct CachedEffect {
+    EffectHandle data;
+    std::size_t bytes;
+    std::uint64_t lastPlay;  // useCounter_ at its latest play (or load)
+  };
+  std::unordered_map<std::string, CachedEffect> effectCache_;  // by resolved path
+  std::size_t effectCacheBytes_ = 0;
+  std::size_t effectCacheBudget_ = kDefaultEffectCacheBytes;
+  std::uint64_t useCounter_ = 0;
   std::unordered_map<unsigned, Effect> effects_;               // sounding or paused plays, by id
   std::vector<VoiceId> finished_;                              // scratch for update()
   AudioFrameClock frameClock_;

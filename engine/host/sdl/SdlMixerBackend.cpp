@@ -266,6 +266,11 @@ void SdlMixerBackend::freeEffect(EffectHandle effect) {
   state_->effects.erase(found);
 }
 
+std::size_t SdlMixerBackend::effectBytes(EffectHandle effect) const {
+  auto found = state_->effects.find(static_cast<std::uint32_t>(effect));
+  return found == state_->effects.end() ? 0 : std::size_t(found->second->alen);  // samples in the device's format
+}
+
 bool SdlMixerBackend::playVoice(VoiceId voice, EffectHandle effect, bool loop, const VoiceSettings& settings,
                                 std::string& error) {
   WHISK_ASSERT(voice != 0, "voice 0 is reserved");

@@ -54,6 +54,7 @@ class SdlMixerBackend final : public AudioBackend {
 
   EffectHandle loadEffect(const std::string& path, std::string& error) override;
   void freeEffect(EffectHandle effect) override;
+  std::size_t effectBytes(EffectHandle effect) const override;
   bool playVoice(VoiceId voice, EffectHandle effect, bool loop, const VoiceSettings& settings,
                  std::string& error) override;
   void pauseVoice(VoiceId voice) override;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <set>
 
@@ -382,6 +383,72 @@ TEST_F(AudioEngineTest, EndFreesEverythingAndTheNextSoundReopens) {
 
 // The engine links no sound library: until a host installs a backend it is silent, says so once, and the
 // game's calls still get ids, as on a machine without a sound card.
+// The decoded-effect budget: three effects of 1 MB each under a 2 MB budget.
+class AudioEngineCacheBudgetTest : public AudioEngineTest {
+ protected:
+  static constexpr std::size_t kMegabyte = std::size_t(1) << 20;
+  const std::string kPop = "sound/pop.mp3";
+  const std::string kWhoosh = "sound/whoosh.mp3";
+  AudioEngineCacheBudgetTest() {
+    fake->files.insert({kPop, kWhoosh});
+    fake->decodedBytes = {{kDing, kMegabyte}, {kPop, kMegabyte}, {kWhoosh, kMegabyte}};
+    engine->setEffectCacheBudget(2 * kMegabyte);
+  }
+  bool decoded(const std::string& path) const {
+    return std::any_of(fake->effects.begin(), fake->effects.end(), [&](const auto& e) { return e.second == path; });
+  }
+};
+
+TEST_F(AudioEngineCacheBudgetTest, PastTheBudgetTheEffectHeardLongestAgoIsFreedAndDecodedAgainWhenPlayed) {
+  fake->finishVoice(engine->playEffect(kDing));
+  fake->finishVoice(engine->playEffect(kPop));
+  fake->finishVoice(engine->playEffect(kDing));  // the ding is now the more recent of the two
+  fake->finishVoice(engine->playEffect(kWhoosh));
+  EXPECT_FALSE(decoded(kPop));
+  EXPECT_TRUE(decoded(kDing) && decoded(kWhoosh));
+  EXPECT_EQ(engine->getEffectCacheBytes(), 2 * kMegabyte);
+
+  unsigned pop = engine->playEffect(kPop);
+  EXPECT_EQ(engine->getEffectState(pop), State::playing);
+  EXPECT_EQ(fake->effectLoads[kPop], 2);
+  EXPECT_EQ(fake->effectLoads[kDing], 1);
+}
+
+TEST_F(AudioEngineCacheBudgetTest, WhatSoundsOrIsPausedIsNeverFreedAndGoesOnceItHasEnded) {
+  unsigned loop = engine->playEffect(kDing, true);
+  unsigned paused = engine->playEffect(kPop);
+  engine->pauseEffect(paused);
+  unsigned whoosh = engine->playEffect(kWhoosh);  // 3 MB held, all of it in use
+  for (unsigned id : {loop, paused, whoosh}) EXPECT_NE(engine->getEffectState(id), State::none);
+  EXPECT_EQ(engine->getEffectCacheBytes(), 3 * kMegabyte);
+
+  fake->finishVoice(whoosh);
+  engine->update();  // the whoosh has ended: the cache is within its budget again
+  EXPECT_FALSE(decoded(kWhoosh));
+  EXPECT_TRUE(decoded(kDing) && decoded(kPop));
+  engine->resumeEffect(paused);
+  EXPECT_EQ(engine->getEffectState(paused), State::playing);
+  EXPECT_EQ(fake->effectLoads[kPop], 1);
+}
+
+TEST_F(AudioEngineCacheBudgetTest, ABudgetOfNothingKeepsOnlyWhatSoundsAndUnloadKeepsTheCountRight) {
+  engine->setEffectCacheBudget(0);
+  unsigned ding = engine->playEffect(kDing);
+  EXPECT_TRUE(decoded(kDing));  // sounding
+  fake->finishVoice(ding);
+  engine->update();
+  EXPECT_TRUE(fake->effects.empty());
+  EXPECT_EQ(engine->getEffectCacheBytes(), 0u);
+
+  engine->setEffectCacheBudget(8 * kMegabyte);
+  engine->preloadEffect(kDing);
+  engine->preloadEffect(kPop);
+  engine->unloadEffect(kDing);
+  EXPECT_EQ(engine->getEffectCacheBytes(), kMegabyte);
+  engine->end();
+  EXPECT_EQ(engine->getEffectCacheBytes(), 0u);
+}
+
 TEST(AudioEngineWithoutAHostTest, IsSilentAfterOneLineAndAHostBackendTakesOver) {
   AudioEngine engine(std::make_unique<SilentBackend>());
   LogCapture log;

@@ -22,6 +22,7 @@ class FakeAudioBackend final : public AudioBackend {
 
   // ---- what the test arranges ----
   std::set<std::string> files;  // paths that load; any other path fails like a missing file
+  std::map<std::string, std::size_t> decodedBytes;  // a loaded path's decoded size (0 when not listed)
   bool deviceWorks = true;
 
   // ---- what the test reads ----
@@ -92,6 +93,12 @@ class FakeAudioBackend final : public AudioBackend {
     auto handle = static_cast<EffectHandle>(++lastHandle_);
     effects[handle] = path;
     return handle;
+  }
+  std::size_t effectBytes(EffectHandle handle) const override {
+    auto path = effects.find(handle);
+    if (path == effects.end()) return 0;
+    auto size = decodedBytes.find(path->second);
+    return size == decodedBytes.end() ? 0 : size->second;
   }
   void freeEffect(EffectHandle handle) override {
     std::erase_if(voices, [&](const auto& entry) { return entry.second.effect == handle; });
