@@ -3,6 +3,7 @@
 // step). With --script the automation driver plays it; without one the app runs until it ends.
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -141,8 +142,23 @@ class HeadlessHost final : public ScriptHost {
     run_.sceneRenderer->drawScene(Director::getInstance()->getRunningScene());
     PixelImage frame = run_.sceneRenderer->screenshot();
     if (frame.width == 0) return false;
-    Image image(frame.width, frame.height, std::move(frame.pixels), Image::Alpha::premultiplied);
+    // The frame is read premultiplied; turned straight here, in its own storage, the encoder needs no copy
+    // of its own (8 MB at 1080 x 1920, at the demo's peak of memory). Opaque pixels, nearly all of a frame,
+    // are the same either way.
+    unpremultiplyInPlace(frame.pixels);
+    Image image(frame.width, frame.height, std::move(frame.pixels), Image::Alpha::straight);
     return image.saveToPNG(path, false);
+  }
+
+  // The encoder's own rounding (engine/resources/ImagePng.cpp), so a shot's file is the same as before.
+  static void unpremultiplyInPlace(std::vector<uint8_t>& rgba) {
+    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
+      unsigned alpha = rgba[i + 3];
+      if (alpha == 255) continue;
+      for (size_t c = 0; c < 3; ++c) {
+        rgba[i + c] = alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[i + c] * 255u + alpha / 2) / alpha));
+      }
+    }
   }
 
   bool resize(int width, int height) override {
