@@ -5,6 +5,7 @@
 
 #include "engine/director/Director.h"
 #include "engine/host/HostServices.h"
+#include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
 #include "game/app/CMVisibleRect.h"
 #include "game/app/SceneFlow.h"
@@ -15,6 +16,7 @@
 #include "game/platform/Analytics.h"
 #include "game/platform/FullAdsStatus.h"
 #include "game/platform/JNiLunchActivityClass.h"
+#include "game/screens/LoadingLayer.h"
 
 using namespace whisk;
 
@@ -25,6 +27,10 @@ constexpr int kGooglePlatform = 32;
 }  // namespace
 
 SurfaceAttributes AppDelegate::surfaceAttributes() const { return {8, 8, 8, 8, 24, 8}; }
+
+void AppDelegate::applicationWillOpenSurface() {
+  for (const std::string& picture : LoadingLayer::ownPictures()) TextureCache::getInstance().preload(picture);
+}
 
 bool AppDelegate::applicationDidFinishLaunching() {
   whisk::HostServices* host = whisk::HostServices::current();

@@ -15,6 +15,9 @@ class AppDelegate : public whisk::Application {
   whisk::SurfaceAttributes surfaceAttributes() const override;
   std::string windowTitle() const override { return "Frosting Fair"; }
   std::string windowIcon() const override { return "icons/128x128/frosting-fair.png"; }
+  // The loading screen's own pictures start decoding on the texture cache's worker while the GL driver
+  // starts; the screen's first frame then finds them decoded.
+  void applicationWillOpenSurface() override;
   bool applicationDidFinishLaunching() override;
   void applicationDidEnterBackground() override;
   void applicationWillEnterForeground() override;

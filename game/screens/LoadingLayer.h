@@ -8,6 +8,7 @@
 class LoadingLayer : public BaseStepLayer {
  public:
   static constexpr const char* kSheet = "loading/loading.plist";
+  static constexpr const char* kSheetPicture = "loading/loading.png";  // the picture the sheet's frames lie in
   static constexpr const char* kTune = "loading/loading.mp3";
   static constexpr float kFrameSeconds = 0.1f;
   static constexpr float kTuneDelay = 0.3f;
@@ -17,6 +18,9 @@ class LoadingLayer : public BaseStepLayer {
   bool init() override;
   ~LoadingLayer() override;
 
+  // The pictures the screen's first frame shows, loaded ahead at start-up (AppDelegate) while the GL
+  // driver starts.
+  static std::vector<std::string> ownPictures() { return {kSheetPicture}; }
   // The names of the animation's frames, in order.
   static std::vector<std::string> frameNames();
   // When the animation has ended: on to the home screen.

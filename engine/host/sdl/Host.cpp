@@ -134,7 +134,11 @@ int runHost(int argc, char** argv, Application& application) {
     config.height = options.height ? options.height : frame.height;
     if (!options.headless) fitToScreen(config.width, config.height);
     config.resizable = !options.headless;
-    if (window.open(config) && setUpPaths(options)) {
+    // The paths first: the application may start reading the first frame's pictures while the GL driver
+    // starts up in window.open.
+    bool pathsSet = setUpPaths(options);
+    if (pathsSet) application.applicationWillOpenSurface();
+    if (pathsSet && window.open(config)) {
       std::string icon = application.windowIcon();
       if (!options.headless && !icon.empty()) {
         Image picture;
