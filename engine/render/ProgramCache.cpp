@@ -69,14 +69,20 @@ const char* ProgramCache::positionTextureColorVertexShader() { return kTexturedV
 const char* ProgramCache::positionTextureColorFragmentShader() { return kTexturedFragment; }
 
 bool ProgramCache::loadStandardPrograms() {
+  deferred_[kPositionTextureColorAlphaTest] = {kTexturedVertex, kAlphaTestFragment};
   return addFromSource(kPositionTextureColor, kTexturedVertex, kTexturedFragment) &&
-         addFromSource(kPositionColor, kColorVertex, kColorFragment) &&
-         addFromSource(kPositionTextureColorAlphaTest, kTexturedVertex, kAlphaTestFragment);
+         addFromSource(kPositionColor, kColorVertex, kColorFragment);
 }
 
-Program* ProgramCache::get(std::string_view name) const {
+Program* ProgramCache::get(std::string_view name) {
   auto found = programs_.find(name);
-  return found != programs_.end() ? found->second.get() : nullptr;
+  if (found != programs_.end()) return found->second.get();
+  auto deferred = deferred_.find(name);
+  if (deferred == deferred_.end()) return nullptr;
+  Sources sources = deferred->second;
+  std::string key = deferred->first;
+  deferred_.erase(deferred);  // tried once: a program that does not compile is logged once, not per frame
+  return addFromSource(std::move(key), sources.vertex, sources.fragment);
 }
 
 bool ProgramCache::add(std::string name, Program* program) {
@@ -84,6 +90,7 @@ bool ProgramCache::add(std::string name, Program* program) {
     log("ProgramCache: no program to add as %s", name.c_str());
     return false;
   }
+  deferred_.erase(name);  // a program added under a standard name replaces it for good
   programs_[std::move(name)] = program;
   return true;
 }

@@ -161,6 +161,22 @@ INSTANTIATE_TEST_SUITE_P(Cases, RendererBatchTest,
                                            BatchCase{"overflowSplits", 20000, false, false, 2}),
                          [](const auto& testCase) { return std::string(testCase.param.name); });
 
+TEST_F(RendererTest, AStandardProgramCompiledOnItsFirstRequestIsKeptAndAProgramAddedUnderItsNameWins) {
+  ProgramCache& cache = renderer->programCache();
+  Program* alphaTest = cache.get(ProgramCache::kPositionTextureColorAlphaTest);
+  ASSERT_TRUE(alphaTest);
+  EXPECT_EQ(cache.get(ProgramCache::kPositionTextureColorAlphaTest), alphaTest);
+
+  // Before its first request: the program added under the name is the one given out from then on.
+  ProgramCache fresh;
+  ASSERT_TRUE(fresh.loadStandardPrograms());
+  Program* own = fresh.addFromSource(ProgramCache::kPositionTextureColorAlphaTest,
+                                     ProgramCache::positionTextureColorVertexShader(),
+                                     ProgramCache::positionTextureColorFragmentShader());
+  ASSERT_TRUE(own);
+  EXPECT_EQ(fresh.get(ProgramCache::kPositionTextureColorAlphaTest), own);
+}
+
 TEST_F(RendererTest, ChangingAUniformDrawsTheQuadsSubmittedBeforeIt) {
   ProgramCache& cache = renderer->programCache();
   Program* tint = cache.addFromSource("test.tint", ProgramCache::positionTextureColorVertexShader(), R"(
