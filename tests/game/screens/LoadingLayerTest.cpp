@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/SpriteFrameCache.h"
+#include "engine/render/TextureCache.h"
+#include "game/app/AppDelegate.h"
 #include "game/framework/StartOver.h"
 #include "game/screens/HomeLayer.h"
 #include "game/screens/LoadingLayer.h"
@@ -40,6 +42,26 @@ TEST_F(LoadingLayerTest, ShowsFiftyThreeFramesWithoutTheTwentyNinth) {
   }
   EXPECT_EQ(shown.size(), 53u) << "every frame of the sheet but one, each in turn";
   EXPECT_EQ(shown.back(), SpriteFrameCache::getInstance().getSpriteFrameByName("054.png"));
+}
+
+TEST_F(LoadingLayerTest, ThePictureLoadedAheadAtStartUpIsTheSheetTheFirstFrameShowsDecodedOnce) {
+  TextureCache& cache = TextureCache::getInstance();
+  cache.removeAllTextures();
+  size_t decodesBefore = cache.getDecodeCount();
+  AppDelegate().applicationWillOpenSurface();
+  EXPECT_EQ(cache.getPendingCount(), 1u) << "the sheet is loading ahead";
+  EXPECT_EQ(cache.getTextureForKey(LoadingLayer::kSheetPicture), nullptr) << "decoded ahead, not yet uploaded";
+
+  LoadingLayer* loading = start();
+  ASSERT_NE(loading, nullptr);
+  auto* sprite = dynamic_cast<Sprite*>(loading->getChildByName("loading"));
+  ASSERT_NE(sprite, nullptr);
+  Texture2D* sheet = cache.getTextureForKey(LoadingLayer::kSheetPicture);
+  ASSERT_NE(sheet, nullptr);
+  EXPECT_EQ(sprite->getTexture(), sheet);
+  EXPECT_EQ(cache.getDecodeCount() - decodesBefore, cache.getTextureCount())
+      << "each picture decoded once: the load ahead is the one the screen uses";
+  EXPECT_EQ(cache.getPendingCount(), 0u);
 }
 
 TEST_F(LoadingLayerTest, LastsFivePointThreeSecondsThenFadesToTheHomeScreen) {
