@@ -70,14 +70,15 @@ def main():
     command = args.command[1:] if args.command[:1] == ["--"] else args.command
     if not command:
         parser.error("no command")
+    start = time.monotonic()
     process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-    best, best_total = None, -1
+    best, best_total, best_at = None, -1, 0.0
     while process.poll() is None:
         maps = read_smaps(process.pid)
         if maps:
             total = sum(rss for _, rss, _ in maps)
             if total > best_total:
-                best, best_total = maps, total
+                best, best_total, best_at = maps, total, time.monotonic() - start
         time.sleep(args.every / 1000.0)
     if best is None:
         print("no sample taken", file=sys.stderr)
@@ -86,7 +87,8 @@ def main():
     for name, rss, _ in best:
         key = kind(name, command[0])
         groups[key] = groups.get(key, 0) + rss
-    print(f"largest sampled resident size: {best_total / 1024:.1f} MB (exit status {process.returncode})")
+    print(f"largest sampled resident size: {best_total / 1024:.1f} MB, {best_at:.2f} s after the start "
+          f"(exit status {process.returncode})")
     print("| where | resident MB |")
     print("|---|---|")
     for key, rss in sorted(groups.items(), key=lambda item: -item[1]):
