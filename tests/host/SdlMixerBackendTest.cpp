@@ -102,6 +102,22 @@ TEST_F(SdlMixerBackendTest, AOneShotEndsByItselfWhileALoopKeepsPlaying) {
   EXPECT_TRUE(busyChannels().empty());
 }
 
+TEST_F(SdlMixerBackendTest, AnEffectsDecodedSizeIsKnownAndABudgetOfNothingFreesItOnceItHasEnded) {
+  engine->setEffectCacheBudget(0);
+  unsigned tone = engine->playEffect(kMp3Tone);
+  // 0.1 s in the mixer's format (44.1 kHz, two channels of 4-byte floats), give or take the decoder's padding.
+  constexpr double kTenthOfASecond = 0.1 * 44100 * 2 * 4;
+  EXPECT_GT(double(engine->getEffectCacheBytes()), 0.8 * kTenthOfASecond);
+  EXPECT_LT(double(engine->getEffectCacheBytes()), 1.5 * kTenthOfASecond);
+  ASSERT_TRUE(waitUntil([&] {
+    engine->update();
+    return engine->getEffectState(tone) == State::none;
+  }));
+  EXPECT_EQ(engine->getEffectCacheBytes(), 0u) << "freed once it had been heard";
+  unsigned again = engine->playEffect(kMp3Tone);
+  EXPECT_EQ(engine->getEffectState(again), State::playing) << "decoded again for the next play";
+}
+
 TEST_F(SdlMixerBackendTest, ChannelsAreAddedWhenEveryOneIsBusy) {
   std::set<unsigned> ids;
   for (int i = 0; i < 40; ++i) ids.insert(engine->playEffect(kTone, true));
