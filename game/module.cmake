@@ -3,10 +3,17 @@
 file(GLOB_RECURSE GAME_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/game/*.cpp)
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/main\\.cpp$")
 list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/platform/android/")
+list(FILTER GAME_SOURCES EXCLUDE REGEX "/game/web/")
 add_library(frosting_game STATIC ${GAME_SOURCES})
 target_include_directories(frosting_game PUBLIC ${CMAKE_SOURCE_DIR})
 # The game reaches the outside world through the host interface only (no SDL, no JNI).
 target_link_libraries(frosting_game PUBLIC whisk whisk_host_interface)
+
+if(EMSCRIPTEN)
+  # The browser build's program is the page (game/web/module.cmake); nothing below runs in a browser.
+  include(${CMAKE_SOURCE_DIR}/game/web/module.cmake)
+  return()
+endif()
 
 # The program: build/frosting-fair, with the asset tree beside it in build/assets.
 add_executable(frosting-fair ${CMAKE_SOURCE_DIR}/game/main.cpp)

@@ -4,9 +4,16 @@
 #   engine/host/camera      the camera and the album: V4L2 webcams, the desktop portal, the scripted camera (whisk_camera)
 #   engine/host/automation  the headless script player, its event log and headless services (whisk_automation)
 #   engine/host/sdl         the desktop window and the headless window on SDL2, and runHost (whisk_host)
+#   engine/host/web         the browser page: WebGL, the page's input and services, and its runHost (whisk_web_host);
+#                           the browser build (EMSCRIPTEN) has only this host and the interface
 file(GLOB WHISK_HOST_INTERFACE_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/*.cpp)
 add_library(whisk_host_interface STATIC ${WHISK_HOST_INTERFACE_SOURCES})
 target_link_libraries(whisk_host_interface PUBLIC whisk)
+
+if(EMSCRIPTEN)
+  include(${CMAKE_SOURCE_DIR}/engine/host/web/module.cmake)
+  return()
+endif()
 
 include(${CMAKE_SOURCE_DIR}/engine/host/camera/module.cmake)
 include(${CMAKE_SOURCE_DIR}/engine/host/automation/module.cmake)

@@ -3,6 +3,7 @@
 #include <pugixml.hpp>
 
 #include "engine/base/Log.h"
+#include "engine/base/RealText.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/resources/Plist.h"
 
@@ -104,7 +105,7 @@ class Converter {
   Value convertReal(const pugi::xml_node& node, std::string_view text) {
     std::string_view digits = !text.empty() && text.front() == '+' ? text.substr(1) : text;
     double value = 0;
-    auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    auto [end, error] = readReal(digits.data(), digits.data() + digits.size(), value);
     if (digits.empty() || error != std::errc() || end != digits.data() + digits.size()) {
       fail(node.offset_debug(), formatString("'%.*s' is not a number", static_cast<int>(text.size()), text.data()));
       return {};

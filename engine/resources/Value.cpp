@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/base/RealText.h"
+
 namespace whisk {
 namespace {
 
@@ -31,7 +33,7 @@ double numberFromString(std::string_view text, int64_t* integer) {
     return static_cast<double>(whole);
   }
   double real = 0;
-  auto [realEnd, realError] = std::from_chars(text.data(), text.data() + text.size(), real);
+  auto [realEnd, realError] = readReal(text.data(), text.data() + text.size(), real);
   if (realError != std::errc() || realEnd != text.data() + text.size()) real = 0;
   if (integer) *integer = wholePart(real);
   return real;
@@ -94,7 +96,7 @@ std::string Value::asString() const {
     case Type::real: {
       // The shortest text that reads back as the same double.
       char buffer[32];
-      auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, std::get<double>(data_));
+      auto [end, error] = writeReal(buffer, buffer + sizeof buffer, std::get<double>(data_));
       return error == std::errc() ? std::string(buffer, end) : std::string();
     }
     case Type::string: return std::get<std::string>(data_);

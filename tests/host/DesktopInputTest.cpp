@@ -17,7 +17,7 @@
 #include "engine/host/automation/EventLog.h"
 #include "engine/host/automation/HeadlessServices.h"
 #include "engine/host/HostEvents.h"
-#include "engine/host/sdl/FrameFit.h"
+#include "engine/host/FrameFit.h"
 #include "engine/host/sdl/HostWindow.h"
 
 namespace whisk {

@@ -37,6 +37,7 @@ LIBRARIES = {
     "libv4l2.h": "libv4l2",
     "linux/videodev2.h": "libv4l2",
     "gio/": "GIO",
+    "emscripten/": "emscripten",
 }
 
 # module: (what it is, modules it may include, libraries it may include)
@@ -81,6 +82,9 @@ MODULES = {
                         "`SdlMixerBackend`",
                         ["base", "math", "director", "events", "audio", "render", "resources", "host",
                          "host/automation", "host/camera"], ["SDL2"]),
+    "engine/host/web": ("`runHost` in a browser: the WebGL canvas, `WebInput`, `WebServices`, the page's shell",
+                        ["base", "math", "director", "events", "audio", "render", "resources", "host"],
+                        ["emscripten"]),
     "engine/host/sandbox": ("a scene of named squares the host tests play; not the game",
                             ["base", "director", "events", "audio", "resources", "scene", "scene2d", "host",
                              "host/sdl"], []),
@@ -88,6 +92,7 @@ MODULES = {
              ["base", "math", "scene", "scene2d", "actions", "director", "events", "audio", "effects",
               "render", "resources", "storage", "studio", "ui", "host"], []),
     "game/main.cpp": ("the program's entry point: the game in the SDL hosts", ["host/sdl", "game"], []),
+    "game/web/main.cpp": ("the page's entry point: the game in the browser host", ["host/web", "game"], []),
     "game/platform/android": ("the Android host services and JNI entry points",
                               ["base", "director", "host"], ["JNI"]),
     "tools/scenes": ("scene-validator", ["base", "resources", "studio"], []),

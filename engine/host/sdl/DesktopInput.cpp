@@ -55,8 +55,7 @@ void DesktopInput::closeAccelerometer() {
 }
 
 void DesktopInput::sendTilt() {
-  double z = -std::sqrt(std::max(0.0, 1.0 - tiltX_ * tiltX_ - tiltY_ * tiltY_));
-  events_.acceleration({tiltX_, tiltY_, z, double(SDL_GetTicks64()) / 1000.0});
+  events_.acceleration(tilt_.reading(double(SDL_GetTicks64()) / 1000.0));
 }
 
 void DesktopInput::flushSensor() {
@@ -104,15 +103,13 @@ void DesktopInput::keyboard(const SDL_KeyboardEvent& key) {
   if (pressed && !key.repeat) {
     if (code == SDLK_F11) window_.toggleFullscreen();
     if (!accelerometer_) {
-      double before[2] = {tiltX_, tiltY_};
-      if (code == SDLK_LEFT) tiltX_ -= kTiltStep;
-      if (code == SDLK_RIGHT) tiltX_ += kTiltStep;
-      if (code == SDLK_UP) tiltY_ += kTiltStep;
-      if (code == SDLK_DOWN) tiltY_ -= kTiltStep;
-      if (code == SDLK_HOME) tiltX_ = tiltY_ = 0;
-      tiltX_ = std::clamp(tiltX_, -1.0, 1.0);
-      tiltY_ = std::clamp(tiltY_, -1.0, 1.0);
-      if (before[0] != tiltX_ || before[1] != tiltY_ || code == SDLK_HOME) sendTilt();
+      std::optional<KeyTilt::Key> tilt;
+      if (code == SDLK_LEFT) tilt = KeyTilt::Key::left;
+      if (code == SDLK_RIGHT) tilt = KeyTilt::Key::right;
+      if (code == SDLK_UP) tilt = KeyTilt::Key::up;
+      if (code == SDLK_DOWN) tilt = KeyTilt::Key::down;
+      if (code == SDLK_HOME) tilt = KeyTilt::Key::level;
+      if (tilt && tilt_.press(*tilt)) sendTilt();
     }
   }
   if (!key.repeat) events_.key(engineKey(code), pressed);

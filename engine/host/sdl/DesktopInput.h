@@ -19,6 +19,7 @@
 #include <utility>
 
 #include "engine/events/Event.h"
+#include "engine/host/KeyTilt.h"
 #include "engine/math/Vec2.h"
 
 namespace whisk {
@@ -32,7 +33,7 @@ class DesktopInput {
   static constexpr int kMirrorFinger = 1;
   static constexpr int kFirstTouchFinger = 2;
   static constexpr float kPinchHalfSpan = 50.0f;  // window points
-  static constexpr double kTiltStep = 0.25;       // g per arrow press
+  static constexpr double kTiltStep = KeyTilt::kStep;  // g per arrow press
 
   DesktopInput(HostWindow& window, HostEvents& events) : window_(window), events_(events) {}
 
@@ -63,7 +64,7 @@ class DesktopInput {
   int nextFinger_ = kFirstTouchFinger;
   SDL_Sensor* accelerometer_ = nullptr;
   std::optional<Acceleration> pendingReading_;
-  double tiltX_ = 0, tiltY_ = 0;
+  KeyTilt tilt_;
   bool redraw_ = false;
 };
 

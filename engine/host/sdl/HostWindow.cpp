@@ -8,7 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/resources/Image.h"
-#include "engine/host/sdl/FrameFit.h"
+#include "engine/host/FrameFit.h"
 
 namespace whisk {
 

@@ -1,4 +1,4 @@
-// FrameFit: where the game's frame sits in a desktop window of any shape.
+// FrameFit: where the game's frame sits in a desktop window or a browser page of any shape (both hosts use it).
 // The game is portrait and lays its screens out once, for the frame it starts in. A window inside the
 // portrait range (tall 9:21 to squat 3:4, width over height) starts the game at its own shape, the design
 // area covering it; a window outside the range starts it at the nearest shape of the range. From then on

@@ -1,0 +1,18 @@
+# The browser host: the page's WebGL 1 context, input, services and frame loop (emscripten's html5.h).
+# Built as `whisk_web_host`, only in the browser build (EMSCRIPTEN); a page program links it for its
+# runHost. The link options every page needs travel with it; the page adds its own assets and shell.
+file(GLOB WHISK_WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/web/*.cpp)
+add_library(whisk_web_host STATIC ${WHISK_WEB_HOST_SOURCES})
+target_link_libraries(whisk_web_host PUBLIC whisk_host_interface)
+target_link_options(whisk_web_host INTERFACE
+  # WebGL 1 is GL ES 2; the engine draws from buffers only, so no client-side array emulation.
+  -sMIN_WEBGL_VERSION=1 -sMAX_WEBGL_VERSION=1
+  -sALLOW_MEMORY_GROWTH=1
+  -sENVIRONMENT=web
+  # No threads: SharedArrayBuffer needs headers a plain static server does not send.
+  -sEXIT_RUNTIME=0
+  # The page's shell reads the download's progress and the log through these.
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
+  -sMINIFY_HTML=0)
+# The shell page every program built on the host uses (engine/host/web/shell.html).
+set(WHISK_WEB_SHELL ${CMAKE_SOURCE_DIR}/engine/host/web/shell.html)
