@@ -6,6 +6,11 @@ namespace whisk::gl {
 
 bool hasCurrentContext() { return glGetString(GL_VERSION) != nullptr; }
 
+bool isWebGL() {
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  return version && std::strstr(version, "WebGL") != nullptr;
+}
+
 bool hasExtension(const char* extension) {
   const char* all = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
   if (!all) return false;

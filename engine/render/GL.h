@@ -11,5 +11,7 @@ namespace whisk::gl {
 bool hasCurrentContext();
 // Whether the current context's extension string names `extension` exactly.
 bool hasExtension(const char* extension);
+// Whether the current context is a browser's WebGL (its version string says so), which has rules of its own.
+bool isWebGL();
 
 }  // namespace whisk::gl

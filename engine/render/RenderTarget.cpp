@@ -29,7 +29,15 @@ RenderTarget* RenderTarget::create(Size size, float pixelsPerUnit) {
   glGenFramebuffers(1, &target->framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->glName(), 0);
-  if (gl::hasExtension("GL_OES_packed_depth_stencil")) {
+  if (gl::isWebGL()) {
+    // WebGL 1 refuses a framebuffer with separate depth and stencil buffers; its own packed
+    // DEPTH_STENCIL renderbuffer (core, no extension) is attached at DEPTH_STENCIL_ATTACHMENT.
+    constexpr GLenum kDepthStencil = 0x84F9, kDepthStencilAttachment = 0x821A;
+    glGenRenderbuffers(1, &target->depthStencil_);
+    glBindRenderbuffer(GL_RENDERBUFFER, target->depthStencil_);
+    glRenderbufferStorage(GL_RENDERBUFFER, kDepthStencil, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, kDepthStencilAttachment, GL_RENDERBUFFER, target->depthStencil_);
+  } else if (gl::hasExtension("GL_OES_packed_depth_stencil")) {
     glGenRenderbuffers(1, &target->depthStencil_);
     glBindRenderbuffer(GL_RENDERBUFFER, target->depthStencil_);
     glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8_OES, width, height);

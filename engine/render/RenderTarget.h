@@ -1,5 +1,5 @@
 // RenderTarget: an off-screen framebuffer with an RGBA8888 colour texture and a 24-bit depth / 8-bit
-// stencil buffer (one packed buffer when GL_OES_packed_depth_stencil is offered, else two).
+// stencil buffer (one packed buffer when GL_OES_packed_depth_stencil is offered, and in WebGL, else two).
 // Drawn into between Renderer::pushRenderTarget and popRenderTarget; read back with Renderer::readPixels.
 //
 // Its texture is upside down compared with uploaded pictures: texel row 0 is the bottom of what was drawn.

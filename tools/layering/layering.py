@@ -82,8 +82,9 @@ MODULES = {
                         "`SdlMixerBackend`",
                         ["base", "math", "director", "events", "audio", "render", "resources", "host",
                          "host/automation", "host/camera"], ["SDL2"]),
-    "engine/host/web": ("`runHost` in a browser: the WebGL canvas, `WebInput`, `WebServices`, the page's shell",
-                        ["base", "math", "director", "events", "audio", "render", "resources", "host"],
+    "engine/host/web": ("`runHost` in a browser: the WebGL canvas, `WebInput`, `WebServices`, the tests' "
+                        "`WebInspect`, the page's shell",
+                        ["base", "math", "scene", "director", "events", "audio", "render", "resources", "host"],
                         ["emscripten"]),
     "engine/host/sandbox": ("a scene of named squares the host tests play; not the game",
                             ["base", "director", "events", "audio", "resources", "scene", "scene2d", "host",

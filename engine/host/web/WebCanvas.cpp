@@ -50,4 +50,8 @@ Vec2 WebCanvas::pixelFromTarget(double targetX, double targetY) const {
   return {float(targetX * pixels_.width / css_.width), float(targetY * pixels_.height / css_.height)};
 }
 
+Vec2 WebCanvas::clientFromPixel(const Vec2& pixel) const {
+  return {pixel.x * css_.width / pixels_.width + origin_.x, pixel.y * css_.height / pixels_.height + origin_.y};
+}
+
 }  // namespace whisk

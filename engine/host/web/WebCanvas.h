@@ -27,6 +27,8 @@ class WebCanvas {
   Vec2 pixelFromClient(double clientX, double clientY) const;
   // A point in CSS pixels from the canvas's own top left corner, in canvas pixels.
   Vec2 pixelFromTarget(double targetX, double targetY) const;
+  // The other way: canvas pixels (from its top left) in CSS pixels from the window's top left corner.
+  Vec2 clientFromPixel(const Vec2& pixel) const;
 
  private:
   Size pixels_;

@@ -14,6 +14,7 @@
 #include "engine/host/HostEvents.h"
 #include "engine/host/web/WebCanvas.h"
 #include "engine/host/web/WebInput.h"
+#include "engine/host/web/WebInspect.h"
 #include "engine/host/web/WebServices.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/FileUtils.h"
@@ -144,6 +145,7 @@ int runHost(int, char**, Application& application) {
   p.events = std::make_unique<HostEvents>(application, *p.services);
   p.input = std::make_unique<WebInput>(p.canvas, *p.events);
   p.input->listen();
+  installPageInspection(p.canvas);
 
   p.sceneRenderer->attachToDirector();
   if (!application.applicationDidFinishLaunching()) {

@@ -11,8 +11,8 @@ target_link_options(whisk_web_host INTERFACE
   -sENVIRONMENT=web
   # No threads: SharedArrayBuffer needs headers a plain static server does not send.
   -sEXIT_RUNTIME=0
-  # The page's shell reads the download's progress and the log through these.
-  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString]
+  # The page's hooks (WebInspect, the screen events) call into the program through these.
+  -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]
   -sMINIFY_HTML=0)
 # The shell page every program built on the host uses (engine/host/web/shell.html).
 set(WHISK_WEB_SHELL ${CMAKE_SOURCE_DIR}/engine/host/web/shell.html)

@@ -1,0 +1,82 @@
+#include "engine/host/web/WebInspect.h"
+
+#include <emscripten/emscripten.h>
+
+#include <cstdio>
+#include <string>
+
+#include "engine/director/Director.h"
+#include "engine/director/Transition.h"
+#include "engine/host/ScreenNames.h"
+#include "engine/host/web/WebCanvas.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace whisk {
+
+namespace {
+
+const WebCanvas* inspected = nullptr;
+std::string answer;  // the last answer, read by JavaScript before the next call
+
+EM_JS(void, whisk_install_inspection, (), {
+  Module['whiskScene'] = function() { return Module['ccall']('whisk_scene_class', 'string', [], []); };
+  Module['whiskNodePoint'] = function(name) {
+    const text = Module['ccall']('whisk_node_point', 'string', ['string'], [String(name)]);
+    return text ? JSON.parse(text) : null;
+  };
+});
+
+bool shownInTree(const Node* node) {
+  for (; node; node = node->getParent()) {
+    if (!node->isVisible()) return false;
+  }
+  return true;
+}
+
+// Design coordinates in the canvas's pixels from its top left: the director's surface mapping reversed.
+Vec2 surfaceFromDesign(const Vec2& design) {
+  const Director* director = Director::getInstance();
+  Vec2 scale = director->getFrameScale();
+  Rect viewport = director->getViewport(), frame = director->getFrameRect();
+  Size surface = director->getSurfaceSize();
+  float frameTop = surface.height - (frame.origin.y + frame.size.height);
+  float x = design.x * scale.x + viewport.origin.x + frame.origin.x;
+  float yInFrame = frame.size.height - (design.y * scale.y + viewport.origin.y);
+  return {x, yInFrame + frameTop};
+}
+
+}  // namespace
+
+void installPageInspection(const WebCanvas& canvas) {
+  inspected = &canvas;
+  whisk_install_inspection();
+}
+
+}  // namespace whisk
+
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE const char* whisk_scene_class() {
+  using namespace whisk;
+  Scene* running = Director::getInstance()->getRunningScene();
+  answer = running && !dynamic_cast<TransitionScene*>(running) ? ScreenNames::classOfScene(running) : "";
+  return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* whisk_node_point(const char* name) {
+  using namespace whisk;
+  answer.clear();
+  Scene* scene = Director::getInstance()->getTargetScene();
+  Node* node = scene && name ? scene->seekByName(name) : nullptr;
+  if (!node || !inspected || !shownInTree(node)) return answer.c_str();
+  const Size& size = node->getContentSize();
+  Vec2 design = node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
+  Vec2 client = inspected->clientFromPixel(surfaceFromDesign(design));
+  char text[64];
+  std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", client.x, client.y);
+  answer = text;
+  return answer.c_str();
+}
+
+}  // extern "C"
