@@ -33,8 +33,22 @@ packages=(
   ffmpeg
   # the launcher entry's check; the desktop window-size tour (tools/desktop-sizes.sh: resize, click, grab)
   desktop-file-utils xdotool x11-apps netpbm
+  # the browser build (tools/web/build.sh, docs/web.md): Debian's emscripten and the node modules it runs
+  # on; dpkg-dev unpacks the libraries' Debian source packages; chromium opens the page headless
+  emscripten node-acorn nodejs dpkg-dev chromium
 )
 sudo_if_needed() { if [ "$(id -u)" -eq 0 ]; then "$@"; else sudo "$@"; fi; }
+# The browser build compiles zlib, libpng, FreeType, libjpeg-turbo and pugixml from Debian's source
+# packages (tools/web/build-deps.sh): apt needs the deb-src lines of the same archive.
+sources_list=/etc/apt/sources.list.d/frosting-fair-src.sources
+if [ -z "$(apt-get source --print-uris -qq zlib 2>/dev/null)" ]; then
+  if [ ! -f "$sources_list" ]; then
+    printf '%s\n' 'Types: deb-src' 'URIs: http://deb.debian.org/debian' 'Suites: bookworm bookworm-updates' \
+      'Components: main' 'Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg' |
+      sudo_if_needed tee "$sources_list" >/dev/null
+    sudo_if_needed apt-get update -q
+  fi
+fi
 missing=()
 for p in "${packages[@]}"; do dpkg -s "$p" >/dev/null 2>&1 || missing+=("$p"); done
 if [ ${#missing[@]} -gt 0 ]; then
