@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "engine/base/Log.h"
+#include "engine/base/Threads.h"
 #include "engine/base/WallClock.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
@@ -113,7 +114,11 @@ void AblumLayer::setRender(RenderTexture* render) {
   finishEncoding();
   image_ = render->newImage();
   encoded_.clear();
-  encoder_ = std::thread([this] { encoded_ = image_.encodePNG(true); });
+  if constexpr (kCanStartThreads) {
+    encoder_ = std::thread([this] { encoded_ = image_.encodePNG(true); });
+  } else {
+    encoded_ = image_.encodePNG(true);  // no threads in the browser build: one longer frame
+  }
   // A new picture: a file written for the old one no longer shows what the pop-up shows.
   sharePath_.clear();
   if (shown_) {
