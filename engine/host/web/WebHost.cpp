@@ -100,6 +100,7 @@ void frame(void*) {
   float dt = std::min(0.25f, float((now - p.last) / 1000.0));
   p.last = now;
   director->mainLoop(dt);
+  recordFrameTime(emscripten_get_now() - now);
 }
 
 }  // namespace

@@ -2,7 +2,9 @@
 
 #include <emscripten/emscripten.h>
 
+#include <cstdint>
 #include <cstdio>
+#include <deque>
 #include <string>
 
 #include "engine/director/Director.h"
@@ -19,8 +21,17 @@ namespace {
 const WebCanvas* inspected = nullptr;
 std::string answer;  // the last answer, read by JavaScript before the next call
 
+struct FrameTime {
+  uint64_t frame = 0;
+  double milliseconds = 0;
+  std::string screen;
+};
+constexpr size_t kKeptFrames = 4096;
+std::deque<FrameTime> frameTimes;
+
 EM_JS(void, whisk_install_inspection, (), {
   Module['whiskScene'] = function() { return Module['ccall']('whisk_scene_class', 'string', [], []); };
+  Module['whiskFrameTimes'] = function() { return Module['ccall']('whisk_frame_times', 'string', [], []); };
   Module['whiskNodePoint'] = function(name) {
     const text = Module['ccall']('whisk_node_point', 'string', ['string'], [String(name)]);
     return text ? JSON.parse(text) : null;
@@ -53,6 +64,13 @@ void installPageInspection(const WebCanvas& canvas) {
   whisk_install_inspection();
 }
 
+void recordFrameTime(double milliseconds) {
+  const Director* director = Director::getInstance();
+  if (frameTimes.size() == kKeptFrames) frameTimes.pop_front();
+  frameTimes.push_back({director->getTotalFrames(), milliseconds,
+                        ScreenNames::classOfScene(director->getTargetScene())});
+}
+
 }  // namespace whisk
 
 extern "C" {
@@ -76,6 +94,19 @@ EMSCRIPTEN_KEEPALIVE const char* whisk_node_point(const char* name) {
   char text[64];
   std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", client.x, client.y);
   answer = text;
+  return answer.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* whisk_frame_times() {
+  using namespace whisk;
+  answer.clear();
+  char row[48];
+  for (const FrameTime& time : frameTimes) {
+    std::snprintf(row, sizeof row, "%llu\t%.3f\t", (unsigned long long)time.frame, time.milliseconds);
+    answer += row;
+    answer += time.screen;
+    answer += '\n';
+  }
   return answer.c_str();
 }
 
