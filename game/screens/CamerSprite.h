@@ -45,6 +45,8 @@ class CamerSprite : public KDS::EventSprite {
 
   size_t trackedFingers() const { return touches_.size(); }
 
+  // The base's other init overloads stay visible beside these two.
+  using EventSprite::init;
   bool init(whisk::Texture2D* texture, const whisk::Rect& rect);
   bool init(const std::string& file);
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the game for web browsers and leaves a folder any static server can serve: build-web/site/
-# (index.html, frosting-fair.js, frosting-fair.wasm, frosting-fair.data, privacy.html).
+# (index.html, frosting-fair.js, frosting-fair.wasm, frosting-fair.data, privacy.html, favicon.png).
 #   1. the native tree's pictures, sounds, fonts and scene files (build/, targets assets and scene-files),
 #      which the page preloads: the same asset tree the desktop plays;
 #   2. the engine's libraries from Debian's source packages (tools/web/build-deps.sh, skipped when built);
@@ -39,6 +39,7 @@ mkdir -p "$site.new"
 cp build-web/build/frosting-fair.html "$site.new/index.html"
 cp build-web/build/frosting-fair.js build-web/build/frosting-fair.wasm build-web/build/frosting-fair.data "$site.new/"
 cp game/web/privacy.html "$site.new/"
+cp build/assets/icons/64x64/frosting-fair.png "$site.new/favicon.png"  # the desktop's icon, made from assets-src
 rm -rf "$site"
 mv "$site.new" "$site"
 wasm=$(stat -c %s "$site/frosting-fair.wasm")
