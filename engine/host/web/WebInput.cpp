@@ -56,36 +56,30 @@ EM_BOOL onResize(int, const EmscriptenUiEvent*, void* data) { return self(data)-
 }  // namespace
 
 WebInput::~WebInput() {
-  if (!listening_) return;
-  emscripten_set_mousedown_callback(WebCanvas::kSelector, nullptr, false, nullptr);
-  emscripten_set_mousemove_callback(kWindow, nullptr, false, nullptr);
-  emscripten_set_mouseup_callback(kWindow, nullptr, false, nullptr);
-  emscripten_set_touchstart_callback(WebCanvas::kSelector, nullptr, false, nullptr);
-  emscripten_set_touchmove_callback(WebCanvas::kSelector, nullptr, false, nullptr);
-  emscripten_set_touchend_callback(WebCanvas::kSelector, nullptr, false, nullptr);
-  emscripten_set_touchcancel_callback(WebCanvas::kSelector, nullptr, false, nullptr);
-  emscripten_set_keydown_callback(kWindow, nullptr, false, nullptr);
-  emscripten_set_keyup_callback(kWindow, nullptr, false, nullptr);
-  emscripten_set_devicemotion_callback(nullptr, false, nullptr);
-  emscripten_set_visibilitychange_callback(nullptr, false, nullptr);
-  emscripten_set_resize_callback(kWindow, nullptr, false, nullptr);
+  if (listening_) setCallbacks(false);
 }
 
 void WebInput::listen() {
-  emscripten_set_mousedown_callback(WebCanvas::kSelector, this, false, onMouse);
-  emscripten_set_mousemove_callback(kWindow, this, false, onMouse);
-  emscripten_set_mouseup_callback(kWindow, this, false, onMouse);
-  emscripten_set_touchstart_callback(WebCanvas::kSelector, this, false, onTouch);
-  emscripten_set_touchmove_callback(WebCanvas::kSelector, this, false, onTouch);
-  emscripten_set_touchend_callback(WebCanvas::kSelector, this, false, onTouch);
-  emscripten_set_touchcancel_callback(WebCanvas::kSelector, this, false, onTouch);
-  emscripten_set_keydown_callback(kWindow, this, false, onKey);
-  emscripten_set_keyup_callback(kWindow, this, false, onKey);
-  // A phone without the sensor, or a browser that refuses it, just never calls.
-  emscripten_set_devicemotion_callback(this, false, onMotion);
-  emscripten_set_visibilitychange_callback(this, false, onVisibility);
-  emscripten_set_resize_callback(kWindow, this, false, onResize);
+  setCallbacks(true);
   listening_ = true;
+}
+
+void WebInput::setCallbacks(bool on) {
+  void* data = on ? this : nullptr;
+  // The mouse is pressed on the canvas and followed over the whole window; touches stay with the canvas.
+  emscripten_set_mousedown_callback(WebCanvas::kSelector, data, false, on ? onMouse : nullptr);
+  emscripten_set_mousemove_callback(kWindow, data, false, on ? onMouse : nullptr);
+  emscripten_set_mouseup_callback(kWindow, data, false, on ? onMouse : nullptr);
+  emscripten_set_touchstart_callback(WebCanvas::kSelector, data, false, on ? onTouch : nullptr);
+  emscripten_set_touchmove_callback(WebCanvas::kSelector, data, false, on ? onTouch : nullptr);
+  emscripten_set_touchend_callback(WebCanvas::kSelector, data, false, on ? onTouch : nullptr);
+  emscripten_set_touchcancel_callback(WebCanvas::kSelector, data, false, on ? onTouch : nullptr);
+  emscripten_set_keydown_callback(kWindow, data, false, on ? onKey : nullptr);
+  emscripten_set_keyup_callback(kWindow, data, false, on ? onKey : nullptr);
+  // A phone without the sensor, or a browser that refuses it, just never calls.
+  emscripten_set_devicemotion_callback(data, false, on ? onMotion : nullptr);
+  emscripten_set_visibilitychange_callback(data, false, on ? onVisibility : nullptr);
+  emscripten_set_resize_callback(kWindow, data, false, on ? onResize : nullptr);
 }
 
 Vec2 WebInput::designFromPixel(const Vec2& pixel) const { return Director::getInstance()->convertSurfaceToDesign(pixel); }

@@ -62,6 +62,7 @@ class WebInput {
  private:
   Vec2 designFromPixel(const Vec2& pixel) const;
   void background();
+  void setCallbacks(bool on);
 
   WebCanvas& canvas_;
   HostEvents& events_;
