@@ -91,9 +91,10 @@ void frame(void*) {
     p.last = now;
     return;
   }
-  // The browser calls at the screen's rate; a faster screen than the game's frame rate skips calls.
+  // The browser calls at the screen's rate. A screen much faster than the game's frame rate (120 Hz for a
+  // 60 Hz game) skips every other call; a 60 or 90 Hz one runs every call, early calls included.
   double interval = director->getAnimationInterval() * 1000.0;
-  if (now - p.last < interval * 0.75) return;
+  if (now - p.last < interval * 0.55) return;
   p.input->flushSensor();
   p.input->takeRedraw();  // this frame draws anyway
   // A long stall (a tab in the background, a debugger) must not fast-forward the game.
