@@ -238,6 +238,12 @@ Vec2 Director::convertSurfaceToDesign(const Vec2& pixel) const {
   return convertFrameToDesign({pixel.x - frameOrigin_.x, pixel.y - frameTop});
 }
 
+Vec2 Director::convertDesignToSurface(const Vec2& design) const {
+  float frameTop = surfaceSize_.height - (frameOrigin_.y + frameSize_.height);
+  float flippedY = design.y * frameScale_.y + viewport_.origin.y;
+  return {design.x * frameScale_.x + viewport_.origin.x + frameOrigin_.x, frameSize_.height - flippedY + frameTop};
+}
+
 // --- tests -----------------------------------------------------------------------------------------
 
 void Director::reset() {

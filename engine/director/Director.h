@@ -108,6 +108,9 @@ class Director {
   Vec2 convertFrameToDesign(const Vec2& pixel) const;
   // A point of the whole surface in pixels (origin top left) in design coordinates.
   Vec2 convertSurfaceToDesign(const Vec2& pixel) const;
+  // The other way: where a design point is on the surface (pixels, origin top left), e.g. for a test
+  // that taps a node as a player's pointer would.
+  Vec2 convertDesignToSurface(const Vec2& design) const;
 
   // --- tests --------------------------------------------------------------------------------------
   // Ends every scene, drops all timers, actions and listeners, drains the pool: a fresh engine.

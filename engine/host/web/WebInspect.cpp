@@ -45,18 +45,6 @@ bool shownInTree(const Node* node) {
   return true;
 }
 
-// Design coordinates in the canvas's pixels from its top left: the director's surface mapping reversed.
-Vec2 surfaceFromDesign(const Vec2& design) {
-  const Director* director = Director::getInstance();
-  Vec2 scale = director->getFrameScale();
-  Rect viewport = director->getViewport(), frame = director->getFrameRect();
-  Size surface = director->getSurfaceSize();
-  float frameTop = surface.height - (frame.origin.y + frame.size.height);
-  float x = design.x * scale.x + viewport.origin.x + frame.origin.x;
-  float yInFrame = frame.size.height - (design.y * scale.y + viewport.origin.y);
-  return {x, yInFrame + frameTop};
-}
-
 }  // namespace
 
 void installPageInspection(const WebCanvas& canvas) {
@@ -90,7 +78,7 @@ EMSCRIPTEN_KEEPALIVE const char* whisk_node_point(const char* name) {
   if (!node || !inspected || !shownInTree(node)) return answer.c_str();
   const Size& size = node->getContentSize();
   Vec2 design = node->convertToWorldSpace(Vec2(size.width * 0.5f, size.height * 0.5f));
-  Vec2 client = inspected->clientFromPixel(surfaceFromDesign(design));
+  Vec2 client = inspected->clientFromPixel(Director::getInstance()->convertDesignToSurface(design));
   char text[64];
   std::snprintf(text, sizeof text, "{\"x\":%.2f,\"y\":%.2f}", client.x, client.y);
   answer = text;

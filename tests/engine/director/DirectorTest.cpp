@@ -61,6 +61,41 @@ TEST_F(DirectorTest, TheNoBorderPolicyFitsTheDesignAreaToAnyFrame) {
   director->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
 }
 
+TEST_F(DirectorTest, ADesignPointGoesToTheSurfaceAndBackWhereverTheFrameSits) {
+  struct Case {
+    Size surface;
+    Rect frame;  // pixels, origin bottom left
+    Size design;
+  };
+  // A frame filling its surface, one centred in a wider window (bands left and right), one in a taller
+  // window (bands above and below), and a design area cut at the top and bottom by the no-border policy.
+  const Case cases[] = {
+      {{640, 960}, {0, 0, 640, 960}, {640, 960}},
+      {{2532, 1170}, {876, 0, 780, 1170}, {640, 960}},
+      {{1000, 2000}, {0, 250, 1000, 1500}, {640, 960}},
+      {{768, 1024}, {0, 0, 768, 1024}, {640, 960}},
+  };
+  auto* director = Director::getInstance();
+  for (const Case& c : cases) {
+    director->setFramePlacement(c.surface, c.frame);
+    director->setDesignResolutionSize(c.design.width, c.design.height, ResolutionPolicy::noBorder);
+    Vec2 origin = director->getVisibleOrigin();
+    Size visible = director->getVisibleSize();
+    // The visible area's top-left corner is the frame's top-left pixel on the surface.
+    Vec2 corner = director->convertDesignToSurface({origin.x, origin.y + visible.height});
+    float frameTop = c.surface.height - (c.frame.origin.y + c.frame.size.height);
+    EXPECT_NEAR(corner.x, c.frame.origin.x, 0.01) << c.surface.width << "x" << c.surface.height;
+    EXPECT_NEAR(corner.y, frameTop, 0.01) << c.surface.width << "x" << c.surface.height;
+    for (Vec2 design : {Vec2(0, 0), Vec2(320, 480), Vec2(600, 100), Vec2(17.5f, 903.25f)}) {
+      Vec2 back = director->convertSurfaceToDesign(director->convertDesignToSurface(design));
+      EXPECT_NEAR(back.x, design.x, 0.01) << c.surface.width << "x" << c.surface.height;
+      EXPECT_NEAR(back.y, design.y, 0.01) << c.surface.width << "x" << c.surface.height;
+    }
+  }
+  director->setFrameSize({640, 960});
+  director->setDesignResolutionSize(640, 960, ResolutionPolicy::noBorder);
+}
+
 TEST_F(DirectorTest, SceneChangesTakeEffectBetweenFramesWithTheirLifecycle) {
   auto* director = Director::getInstance();
   Scene* home = recordingScene(&events, "home");
