@@ -1,7 +1,6 @@
 #include "engine/host/HostServices.h"
 
 #include "engine/base/Log.h"
-#include "engine/base/Threads.h"
 
 namespace whisk {
 
@@ -47,7 +46,7 @@ void HostServices::deliverPermission(int requestCode, bool granted) {
 }
 
 void HostServices::deliverPictureFromAnotherThread(PictureSource source, const std::string& path) {
-  auto deliver = [this, source, path] {
+  std::thread courier([this, source, path] {
     PictureListener listener;
     {
       std::lock_guard<std::mutex> lock(pictureMutex_);
@@ -58,12 +57,7 @@ void HostServices::deliverPictureFromAnotherThread(PictureSource source, const s
     } else {
       log("HostServices: a %s picture arrived with no picture listener; it is dropped", pictureSourceName(source));
     }
-  };
-  if constexpr (!kCanStartThreads) {
-    deliver();  // the browser build: the listener's hand-over to the UI thread works from it too
-    return;
-  }
-  std::thread courier(deliver);
+  });
   courier.join();
 }
 
