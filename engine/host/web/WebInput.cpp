@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/web/WebCanvas.h"
@@ -151,11 +152,14 @@ bool WebInput::keyboard(int type, const EmscriptenKeyboardEvent& event) {
 }
 
 bool WebInput::motion(const EmscriptenDeviceMotionEvent& event) {
-  if (!(event.supportedFields & EMSCRIPTEN_DEVICE_MOTION_EVENT_SUPPORTS_ACCELERATION_INCLUDING_GRAVITY)) return false;
+  // Emscripten 3.1.6 never fills in supportedFields; a reading the browser does not have arrives as NaN
+  // (a missing value) or 0 (a null one), so the values themselves tell.
   double x = event.accelerationIncludingGravityX, y = event.accelerationIncludingGravityY,
          z = event.accelerationIncludingGravityZ;
+  if (std::isnan(x) || std::isnan(y) || std::isnan(z)) return false;
   // Computers without the sensor may still send the event, with nothing in it.
   if (x == 0 && y == 0 && z == 0) return false;
+  if (!motionSensor_) log("WebInput: the device's motion sensor tilts the game (the arrow keys no longer do)");
   motionSensor_ = true;
   // The browser reports m/s² with the phone's sign (+y when upright), as Android does; the engine wants
   // gravity in g.
