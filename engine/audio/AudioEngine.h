@@ -4,7 +4,8 @@
 // resolver the host supplies (identity by default), so it knows nothing of files or asset folders.
 // Effects are decoded on their first play and cached by resolved path, within a budget of decoded bytes:
 // past it the effects played longest ago that are not sounding or paused are freed (and decoded again if
-// played again). Each play gets a fresh id that stays unique while it sounds. A missing or undecodable file logs one line and still returns an id, which nothing answers to.
+// played again). Each play gets a fresh id that stays unique while it sounds. A missing or undecodable
+// file logs one line and still returns an id, which nothing answers to.
 // Deliberately does not: change pitch (the SDL backend cannot), fade, mix 3D positions, or run off the UI
 // thread. It also does not report effects that end by themselves to the observer, because they end on the
 // audio device's real-time clock and the event log must depend only on what the game asked for.

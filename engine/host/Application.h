@@ -1,8 +1,9 @@
 // Application: the delegate a game implements and hands to the host (runHost in engine/host/sdl/Host.h).
 // The host calls it on the UI thread: surfaceAttributes() before the GL surface exists,
 // defaultFrameSize() for a window the command line gives no size, applicationWillOpenSurface() once the
-// asset root and the writable path are set but before the surface is opened, applicationDidFinishLaunching()
-// once the surface, the director's frame size, the asset root and the writable path are set, and the background/foreground pair when the app is minimised, loses focus or is
+// asset root and the writable path are set but before the surface is opened,
+// applicationDidFinishLaunching() once the surface, the director's frame size, the asset root and the
+// writable path are set, and the background/foreground pair when the app is minimised, loses focus or is
 // told so by a script, and applicationWillTerminate() once when the session ends. The host itself stops and restarts the director's frame loop around those calls.
 // Depends on nothing but the standard library; knows nothing of SDL.
 #pragma once
