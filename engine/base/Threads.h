@@ -4,12 +4,17 @@
 // Depends on: nothing.
 #pragma once
 
+// WHISK_THREADS is the same answer for the preprocessor, where a class's members depend on it.
+#ifndef WHISK_THREADS
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+#define WHISK_THREADS 0
+#else
+#define WHISK_THREADS 1
+#endif
+#endif
+
 namespace whisk {
 
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-inline constexpr bool kCanStartThreads = false;
-#else
-inline constexpr bool kCanStartThreads = true;
-#endif
+inline constexpr bool kCanStartThreads = WHISK_THREADS != 0;
 
 }  // namespace whisk

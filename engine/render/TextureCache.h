@@ -15,7 +15,7 @@
 // the name tries again and logs why. Preloaded textures are kept through removeUnusedTextures until
 // something asks for them with addImage or releasePreloads lets them go (docs/engine.md, "Loading
 // pictures ahead").
-// Configuration: WHISK_THREADS (1 unless built by emscripten without pthreads) chooses the worker; without
+// Configuration: WHISK_THREADS (engine/base/Threads.h: 0 in the browser build) chooses the worker; without
 // it the same queue is decoded on the main thread, a frame's budget at a time.
 // Depends on: FileUtils and Image (resources), Texture2D, the director (the frame-start hook); needs a
 // current GL context to upload.
@@ -33,15 +33,8 @@
 #include <vector>
 
 #include "engine/base/RefPtr.h"
+#include "engine/base/Threads.h"
 #include "engine/render/Texture2D.h"
-
-#ifndef WHISK_THREADS
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-#define WHISK_THREADS 0
-#else
-#define WHISK_THREADS 1
-#endif
-#endif
 
 namespace whisk {
 
