@@ -4,14 +4,18 @@
 // decoded on the texture cache's worker and uploaded a little each frame, and building the next screen
 // finds them ready (docs/performance.md, "Frames at a screen change").
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/render/TextureCache.h"
 #include "engine/resources/FileUtils.h"
+#include "engine/studio/ArmatureData.h"
 #include "engine/studio/SceneReader.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/people/LQ_Model.h"
+#include "game/people/PeopleData.h"
 #include "game/screens/MixLayer.h"
 
 using namespace whisk;
@@ -55,6 +59,26 @@ std::vector<std::string> picturesInPlay(const std::string& screen) {
     for (const std::string& bag : FoodData::getIconPath("rainbowChooseFlavor")) pictures.push_back(bag);
     for (size_t bag = 0; bag < FoodData::getRainbowFlavorIndexs().size(); ++bag) {
       for (const std::string& stream : FoodData::getaRnbowFallPath(static_cast<int>(bag))) pictures.push_back(stream);
+    }
+  }
+  return pictures;
+}
+
+// The pictures a person is made from: the sprite sheet (its picture beside its property list) and the part
+// pictures the armature file names, which making the person decodes before the sheet's frames replace them.
+// The armature file is parsed here once, as making the person would.
+std::vector<std::string> picturesOfPerson(int person) {
+  std::vector<std::string> pictures;
+  std::string file, sheet, name;
+  if (!LQ_Model::armatureOf(person, file, sheet, name)) return pictures;
+  pictures.push_back(std::filesystem::path(sheet).replace_extension("png").string());
+  studio::ArmatureDataManager& armatures = studio::ArmatureDataManager::getInstance();
+  if (!FileUtils::getInstance().isFileExist(file) || !armatures.addArmatureFileInfo(file)) return pictures;
+  if (const studio::ArmatureData* data = armatures.getArmatureData(name)) {
+    for (const studio::BoneData& bone : data->bones) {
+      for (const studio::DisplayData& display : bone.displays) {
+        if (!display.file.empty()) pictures.push_back(display.file);
+      }
     }
   }
   return pictures;
@@ -120,6 +144,9 @@ void SceneFlow::preloadAround(const std::string& screen) {
   for (const std::string& name : screens) {
     for (const std::string& picture : picturesOf(name)) cache.preload(picture);
   }
+  // The player's chef stands on every step screen and is made anew on each when its entry ends, just after
+  // the unused textures are dropped: kept loaded, it is not decoded again on every screen.
+  for (const std::string& picture : picturesOfPerson(PeopleData::getCurrentPeople())) cache.preload(picture);
 }
 
 void SceneFlow::schedulePreload(const std::string& screen) {

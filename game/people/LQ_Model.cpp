@@ -48,13 +48,8 @@ LQ_Model* LQ_Model::createModel(int index, int level) {
 
 LQ_Model::~LQ_Model() = default;
 
-bool LQ_Model::initByindex(int index) {
-  if (index < 0 || index > 7) {
-    log("LQ_Model: there is no person with people index %d", index);
-    return false;
-  }
-  peopleIndex_ = index;
-  std::string file, sheet, name;
+bool LQ_Model::armatureOf(int index, std::string& file, std::string& sheet, std::string& name) {
+  if (index < 0 || index > 7) return false;
   if (index < 4) {
     int n = index + 1;
     file = formatString("scenefiles/acg/%d/model%d/model%d/model%d.ExportJson", n, n, n, n);
@@ -66,6 +61,16 @@ bool LQ_Model::initByindex(int index) {
     sheet = formatString("acg/%dchef/Plist.plist", n);
     name = formatString("model%dchef", n);
   }
+  return true;
+}
+
+bool LQ_Model::initByindex(int index) {
+  std::string file, sheet, name;
+  if (!armatureOf(index, file, sheet, name)) {
+    log("LQ_Model: there is no person with people index %d", index);
+    return false;
+  }
+  peopleIndex_ = index;
   studio::ArmatureDataManager::getInstance().addArmatureFileInfo(file);
   // Added every time: a screen may have dropped unused frames since the armature file was first read.
   SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);

@@ -35,6 +35,9 @@ class LQ_Model : public whisk::studio::Armature {
   // Plain form for 0..3, chef form for 4..7; the level is not used (callers pass -1). Null when the
   // armature cannot be built.
   static LQ_Model* createModel(int index, int level);
+  // The armature file, sprite sheet and armature name of a person (0..3 the children, 4..7 their chef
+  // forms); false for any other index. What a model is built from, and what is loaded ahead for it.
+  static bool armatureOf(int index, std::string& file, std::string& sheet, std::string& name);
   ~LQ_Model() override;
 
   virtual int getPeopleIndex() const { return peopleIndex_; }

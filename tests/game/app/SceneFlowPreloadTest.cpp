@@ -6,8 +6,11 @@
 #include <algorithm>
 
 #include "engine/render/TextureCache.h"
+#include "engine/studio/ArmatureData.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
+#include "game/people/LQ_Model.h"
+#include "game/people/PeopleData.h"
 #include "tests/game/screens/HomeFlowTest.h"
 
 namespace frosting::test {
@@ -17,9 +20,11 @@ using namespace whisk;
 
 class SceneFlowPreloadTest : public HomeFlowTest {
  protected:
+  const int kDefaultPerson = PeopleData::getCurrentPeople();
   void TearDown() override {
     TextureCache::getInstance().releasePreloads();
     FoodData::resetToDefaults();
+    PeopleData::setCurrentPeople(kDefaultPerson);
     HomeFlowTest::TearDown();
   }
   static bool contains(const std::vector<std::string>& list, const std::string& item) {
@@ -90,6 +95,32 @@ TEST_F(SceneFlowPreloadTest, TheNextScreenIsBuiltFromPicturesLoadedAheadAndTheRo
     ++dropped;
   }
   EXPECT_GT(dropped, 0u);
+}
+
+TEST_F(SceneFlowPreloadTest, ThePlayersChefKeepsItsPicturesWhenNoScreenShowsThem) {
+  TextureCache& cache = TextureCache::getInstance();
+  PeopleData::setCurrentPeople(6);  // the third child as a chef: no other screen here shows it
+  FoodData::setCakeType(CUPCAKE_NORMAL);
+  SceneFlow::runFirst("ChooseLayer");
+  runSeconds(2);  // the chef is made once the entry has ended
+  cache.finishAll();
+  // Making a person decodes the part pictures its armature file names (the sheet's frames then replace
+  // them), so those are what would be decoded again on every step screen.
+  std::string file, sheet, name;
+  ASSERT_TRUE(LQ_Model::armatureOf(PeopleData::getCurrentPeople(), file, sheet, name));
+  const studio::ArmatureData* armature = studio::ArmatureDataManager::getInstance().getArmatureData(name);
+  ASSERT_TRUE(armature);
+  std::vector<std::string> parts;
+  for (const studio::BoneData& bone : armature->bones) {
+    for (const studio::DisplayData& display : bone.displays) parts.push_back(display.file);
+  }
+  ASSERT_FALSE(parts.empty());
+  for (const std::string& part : parts) ASSERT_TRUE(cache.getTextureForKey(part)) << part;
+  // A screen without the chef: its pictures stay loaded for the next step screen's chef.
+  SceneFlow::replaceNow("SelectPage");
+  runSeconds(1);
+  cache.removeUnusedTextures();
+  for (const std::string& part : parts) EXPECT_TRUE(cache.getTextureForKey(part)) << part << " would be decoded again";
 }
 
 }  // namespace
