@@ -46,19 +46,21 @@ void HostServices::deliverPermission(int requestCode, bool granted) {
 }
 
 void HostServices::deliverPictureFromAnotherThread(PictureSource source, const std::string& path) {
-  std::thread courier([this, source, path] {
-    PictureListener listener;
-    {
-      std::lock_guard<std::mutex> lock(pictureMutex_);
-      listener = pictureListener_;
-    }
-    if (listener) {
-      listener(source, path);
-    } else {
-      log("HostServices: a %s picture arrived with no picture listener; it is dropped", pictureSourceName(source));
-    }
-  });
+  std::thread courier([this, source, path] { deliverPictureOnThisThread(source, path); });
   courier.join();
+}
+
+void HostServices::deliverPictureOnThisThread(PictureSource source, const std::string& path) {
+  PictureListener listener;
+  {
+    std::lock_guard<std::mutex> lock(pictureMutex_);
+    listener = pictureListener_;
+  }
+  if (listener) {
+    listener(source, path);
+  } else {
+    log("HostServices: a %s picture arrived with no picture listener; it is dropped", pictureSourceName(source));
+  }
 }
 
 }  // namespace whisk

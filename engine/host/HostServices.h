@@ -111,6 +111,9 @@ class HostServices {
   // Calls the picture listener on a new thread and returns once it has returned, so scripts stay
   // deterministic while the game still sees the phone's threading.
   void deliverPictureFromAnotherThread(PictureSource source, const std::string& path);
+  // Calls the picture listener here and now, for a host without threads (the browser build has none): the
+  // listener still hands the path over to the next frame, so the game sees the same order of events.
+  void deliverPictureOnThisThread(PictureSource source, const std::string& path);
 
  private:
   AdListener adListener_;
