@@ -83,8 +83,10 @@ MODULES = {
                         ["base", "math", "director", "events", "audio", "render", "resources", "host",
                          "host/automation", "host/camera"], ["SDL2"]),
     "engine/host/web": ("`runHost` in a browser: the WebGL canvas, `WebInput`, `WebServices`, the tests' "
-                        "`WebInspect`, the page's shell",
-                        ["base", "math", "scene", "director", "events", "audio", "render", "resources", "host"],
+                        "`WebInspect`, the page's shell; Web Audio (`WebAudioBackend`), the saved state in "
+                        "IndexedDB (`WebStorage`), the browser's camera and file chooser (`WebPhotos`)",
+                        ["base", "math", "scene", "director", "events", "audio", "render", "resources", "host",
+                         "host/camera"],
                         ["emscripten"]),
     "engine/host/sandbox": ("a scene of named squares the host tests play; not the game",
                             ["base", "director", "events", "audio", "resources", "scene", "scene2d", "host",

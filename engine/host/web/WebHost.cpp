@@ -15,7 +15,9 @@
 #include "engine/host/web/WebCanvas.h"
 #include "engine/host/web/WebInput.h"
 #include "engine/host/web/WebInspect.h"
+#include "engine/host/web/WebAudioBackend.h"
 #include "engine/host/web/WebServices.h"
+#include "engine/host/web/WebStorage.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/resources/FileUtils.h"
 
@@ -46,6 +48,7 @@ struct Page {
   std::unique_ptr<HostEvents> events;
   std::unique_ptr<WebInput> input;
   double last = 0;  // ms, the previous frame
+  bool launched = false;  // the application starts once the saved state is loaded
 };
 
 Page* page = nullptr;
@@ -75,8 +78,26 @@ bool makeContext(Page& p, const SurfaceAttributes& surface) {
   return true;
 }
 
+bool launch(Page& p) {
+  if (!p.application->applicationDidFinishLaunching()) {
+    log("WebHost: the game did not start");
+    whisk_page_state("failed", "launch");
+    return false;
+  }
+  p.launched = true;
+  p.last = emscripten_get_now();
+  whisk_page_state("running", "");
+  return true;
+}
+
 void frame(void*) {
   Page& p = *page;
+  if (!p.launched) {
+    // The game's first read of a setting or a photo must see what the last visit saved.
+    if (!WebStorage::isReady()) return;
+    if (!launch(p)) emscripten_cancel_main_loop();
+    return;
+  }
   Director* director = Director::getInstance();
   if (director->isEnded()) {
     emscripten_cancel_main_loop();
@@ -126,8 +147,10 @@ int runHost(int, char**, Application& application) {
     whisk_page_state("failed", "storage");
     return 1;
   }
-  // Sounds are named like every other asset: through the search paths. The engine stays silent until a
-  // browser sound backend is installed.
+  // The saved state (settings, kept face photos) comes back from IndexedDB before the game launches.
+  WebStorage::mount(kWritableFolder);
+  // Sounds are named like every other asset: through the search paths, and played by Web Audio.
+  AudioEngine::getInstance().setBackend(std::make_unique<WebAudioBackend>());
   AudioEngine::getInstance().setPathResolver([](const std::string& path) {
     std::string full = FileUtils::getInstance().fullPathForFilename(path);
     return full.empty() ? path : full;
@@ -150,14 +173,8 @@ int runHost(int, char**, Application& application) {
   installPageInspection(p.canvas);
 
   p.sceneRenderer->attachToDirector();
-  if (!application.applicationDidFinishLaunching()) {
-    log("WebHost: the game did not start");
-    whisk_page_state("failed", "launch");
-    return 1;
-  }
-  p.last = emscripten_get_now();
-  whisk_page_state("running", "");
-  // One call per animation frame of the browser; main returns and the page goes on.
+  // One call per animation frame of the browser; main returns and the page goes on. The first calls wait
+  // for the saved state, then launch the game.
   emscripten_set_main_loop_arg(frame, nullptr, 0, false);
   return 0;
 }

@@ -94,8 +94,31 @@ float WebServices::density() { return density_ ? density_() : 1.0f; }
 
 int WebServices::listAssets(const std::string& folder) { return FileUtils::getInstance().getFileCountInFolder(folder); }
 
-void WebServices::requestCameraPicture() { log("WebServices: no camera in the browser yet; no picture"); }
+WebPhotos& WebServices::photos() {
+  if (!photos_) {
+    // No threads in the page: the picture goes to the game's listener here, which hands it to the next frame.
+    photos_ = std::make_unique<WebPhotos>(
+        [this](PictureSource source, const std::string& path) { deliverPictureOnThisThread(source, path); });
+  }
+  return *photos_;
+}
 
-void WebServices::requestAlbumPicture() { log("WebServices: no album in the browser yet; no picture"); }
+bool WebServices::openCamera() { return photos().openCamera(); }
+
+bool WebServices::closeCamera() {
+  photos().closeCamera();
+  return true;
+}
+
+bool WebServices::switchCamera() {
+  photos().switchCamera();
+  return true;
+}
+
+bool WebServices::isCameraEnable() { return photos().isCameraEnabled(); }
+
+void WebServices::requestCameraPicture() { photos().requestCameraPicture(); }
+
+void WebServices::requestAlbumPicture() { photos().requestAlbumPicture(); }
 
 }  // namespace whisk

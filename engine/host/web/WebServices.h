@@ -6,15 +6,18 @@
 // - permissions are granted on the next frame (the browser asks for the camera itself when it is used);
 // - rate-us and more games open nothing (there is no store page for the browser build); the privacy page
 //   is the site's own privacy.html, same origin, in a new tab; e-mail opens nothing and says so in the log;
-// - the camera and the album are not in this host yet: they answer nothing and log why;
+// - the camera and the album are the browser's (WebPhotos: getUserMedia, a file chooser), answered on the UI
+//   thread in a later frame;
 // - isTablet comes from the canvas's shape, as on the desktop; density is the device pixel ratio.
 // Depends on: HostServices, FileUtils, the director's scheduler, emscripten. See docs/web.md.
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/host/HostServices.h"
+#include "engine/host/web/WebPhotos.h"
 #include "engine/math/Vec2.h"
 
 namespace whisk {
@@ -40,12 +43,19 @@ class WebServices final : public HostServices {
   int listAssets(const std::string& folder) override;
   void showMoreGames() override;
   void openPrivacyPage() override;
+  bool openCamera() override;
+  bool closeCamera() override;
+  bool switchCamera() override;
+  bool isCameraEnable() override;
   void requestCameraPicture() override;
   void requestAlbumPicture() override;
 
  private:
+  WebPhotos& photos();
+
   std::function<Size()> canvasSize_;
   std::function<float()> density_;
+  std::unique_ptr<WebPhotos> photos_;
 };
 
 }  // namespace whisk

@@ -2,6 +2,8 @@
 # Built as `whisk_web_host`, only in the browser build (EMSCRIPTEN); a page program links it for its
 # runHost. The link options every page needs travel with it; the page adds its own assets and shell.
 file(GLOB WHISK_WEB_HOST_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/web/*.cpp)
+# The camera preview drawn behind the game is the desktop's (it needs no camera library).
+list(APPEND WHISK_WEB_HOST_SOURCES ${CMAKE_SOURCE_DIR}/engine/host/camera/CameraPreview.cpp)
 add_library(whisk_web_host STATIC ${WHISK_WEB_HOST_SOURCES})
 target_link_libraries(whisk_web_host PUBLIC whisk_host_interface)
 target_link_options(whisk_web_host INTERFACE
@@ -14,5 +16,13 @@ target_link_options(whisk_web_host INTERFACE
   # The page's hooks (WebInspect, the screen events) call into the program through these.
   -sEXPORTED_RUNTIME_METHODS=[UTF8ToString,ccall]
   -sMINIFY_HTML=0)
+# The JavaScript halves of the page's sound, saved state and photos (WebAudio.js, WebStorage.js,
+# WebPhotos.js) are emscripten libraries; the saved state lives in IndexedDB through IDBFS.
+file(GLOB WHISK_WEB_HOST_LIBRARIES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/engine/host/web/*.js)
+foreach(library ${WHISK_WEB_HOST_LIBRARIES})
+  target_link_options(whisk_web_host INTERFACE "SHELL:--js-library ${library}")
+endforeach()
+target_link_options(whisk_web_host INTERFACE -lidbfs.js)
+set_property(TARGET whisk_web_host APPEND PROPERTY INTERFACE_LINK_DEPENDS ${WHISK_WEB_HOST_LIBRARIES})
 # The shell page every program built on the host uses (engine/host/web/shell.html).
 set(WHISK_WEB_SHELL ${CMAKE_SOURCE_DIR}/engine/host/web/shell.html)
