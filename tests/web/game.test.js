@@ -1,0 +1,163 @@
+// The game's page (build-web/site, made by tools/web/build.sh) in headless Chromium, played with real
+// pointer events at the places the headless automation taps: the home screen, the people, type and
+// flavour screens and the ingredients screen look as the desktop host draws them; sound is decoded and
+// plays; the camera goes live behind the capture screen; a face chosen in the album is kept, and after a
+// reload the chef still wears it and the finger prompt (seen once) stays away.
+'use strict';
+const test = require('node:test');
+const assert = require('node:assert/strict');
+const fs = require('node:fs');
+const path = require('node:path');
+const { execFileSync } = require('node:child_process');
+const { serve } = require('./lib/server');
+const { launch, openPage } = require('./lib/browser');
+const { compareShots } = require('./lib/compare');
+
+const ROOT = path.resolve(__dirname, '../..');
+const SITE = path.join(ROOT, 'build-web/site');
+const HOST = path.join(ROOT, 'build/frosting-fair');
+const OUT = path.join(ROOT, 'build-web/test-output');
+const WIDTH = 640;
+const HEIGHT = 960;
+// At most this share of the still pixels may be off (lib/compare.js; docs/web-tests.md says why).
+const MAX_OFF = 0.005;
+
+let server;
+let browser;
+
+// The headless host's pictures: each script played at the same size, into OUT/reference.
+function playReferences() {
+  const shots = path.join(OUT, 'reference');
+  fs.rmSync(OUT, { recursive: true, force: true });
+  fs.mkdirSync(shots, { recursive: true });
+  const play = (script, data) => execFileSync(HOST, [
+    '--headless', '--size', `${WIDTH}x${HEIGHT}`, '--script', path.join(__dirname, script), '--shots', shots,
+    '--data', path.join(OUT, data), '--log', path.join(OUT, script + '.log'),
+  ], { stdio: ['ignore', 'ignore', 'pipe'] });  // its log is in OUT; a failing run throws with stderr
+  play('road.script', 'road-data');
+  play('photo.script', 'photo-data');
+  play('people-again.script', 'photo-data');  // over the folder the photo left
+  return shots;
+}
+
+let references;
+
+test.before(async () => {
+  assert.ok(fs.existsSync(path.join(SITE, 'index.html')), 'build the page first: bash tools/web/build.sh');
+  assert.ok(fs.existsSync(HOST), 'build the native host first');
+  references = playReferences();
+  server = await serve(SITE);
+  browser = await launch();
+});
+
+test.after(async () => {
+  if (browser) await browser.close();
+  if (server) await server.close();
+});
+
+const scene = (page) => page.evaluate(() => (typeof Module !== 'undefined' && Module.whiskScene ? Module.whiskScene() : ''));
+
+async function untilScene(page, name, timeout = 15000) {
+  await page.waitForFunction((name) => typeof Module !== 'undefined' && Module.whiskScene && Module.whiskScene() === name,
+                             name, { timeout, polling: 50 });
+}
+
+// A tap as a player makes it: a real pointer press and release at the node's centre on the page.
+async function tap(page, name) {
+  const point = await page.evaluate((name) => Module.whiskNodePoint(name), name);
+  assert.ok(point, `no visible node named ${name} on ${await scene(page)}`);
+  await page.mouse.move(point.x, point.y);
+  await page.mouse.down();
+  await page.waitForTimeout(40);
+  await page.mouse.up();
+}
+
+async function expectLike(page, name, { reference = name } = {}) {
+  const shot = path.join(OUT, `${name}-page.png`);
+  await page.screenshot({ path: shot });
+  const refs = [1, 2, 3].map((n) => path.join(references, `${reference}-${n}.png`));
+  const verdict = await compareShots(page, shot, refs, { diffPath: path.join(OUT, `${name}-diff.png`) });
+  const summary = `${name}: ${(verdict.off * 100).toFixed(2)}% of the still pixels off, ` +
+                  `${(verdict.still * 100).toFixed(1)}% still, mean difference ${verdict.meanDifference.toFixed(2)}`;
+  console.log(summary);
+  assert.ok(verdict.still > 0.5, `${summary}: too little of the screen holds still to compare`);
+  assert.ok(verdict.off <= MAX_OFF, `${summary} (see ${OUT})`);
+}
+
+async function openGame(context) {
+  const page = await openPage(browser, { context });
+  await page.goto(server.url);
+  await untilScene(page, 'HomeLayer', 60000);
+  return page;
+}
+
+test('the normal road looks as the desktop draws it, from the home screen to the ingredients', async () => {
+  const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
+  const page = await openGame(context);
+  await page.waitForTimeout(3000);
+  await expectLike(page, 'home');
+  await tap(page, 'btn_play');
+  await untilScene(page, 'ChoosePeople');
+  await page.waitForTimeout(2500);
+  await expectLike(page, 'people');
+  await tap(page, 'btn_next');
+  await untilScene(page, 'SelectPage');
+  await page.waitForTimeout(2600);
+  await expectLike(page, 'select');
+  await tap(page, 'Layer1');
+  await untilScene(page, 'ChooseLayer');
+  await page.waitForTimeout(2700);
+  await expectLike(page, 'flavour');
+  await tap(page, 'Vanilla');
+  await untilScene(page, 'AddIngredients');
+  await page.waitForTimeout(2000);
+  await expectLike(page, 'ingredients');
+
+  // The sound: every sound the road asked for was decoded, and they played on a running context.
+  const audio = await page.evaluate(() => ({ ...Module.whiskAudio }));
+  assert.equal(audio.state, 'running');
+  assert.equal(audio.failed, 0);
+  assert.ok(audio.decoded >= 5 && audio.started >= 5, JSON.stringify(audio));
+  assert.equal(audio.musicPlaying, true);
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a face from the album is kept across a reload, and so is the finger prompt once seen', async () => {
+  const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
+  let page = await openGame(context);
+  await page.waitForTimeout(3000);
+  await tap(page, 'btn_play');
+  await untilScene(page, 'ChoosePeople');
+  await page.waitForTimeout(2500);
+  assert.ok(await page.evaluate(() => Module.whiskNodePoint('finger')), 'a first visit shows the finger prompt');
+  await tap(page, 'faceTouch');
+  await untilScene(page, 'CamerLayer');
+  // The camera (Chromium's stand-in device) goes live behind the capture screen.
+  await page.waitForFunction(() => Module.whiskPhotos && Module.whiskPhotos.camera === 'live' && Module.whiskPhotos.frames > 2);
+  await page.waitForTimeout(700);
+  const chooser = page.waitForEvent('filechooser');
+  await tap(page, 'btn_album');
+  await (await chooser).setFiles(path.join(ROOT, 'tests/e2e/photos/face.jpg'));
+  await untilScene(page, 'AdjustLayer');
+  await page.waitForTimeout(500);
+  await tap(page, 'btn_ok');
+  await untilScene(page, 'ChoosePeople');
+  await page.waitForFunction(() => Module.whiskPhotos.camera === 'closed');
+  assert.ok(page.lines.includes('PeopleData: the face photo myHead4.png was kept'), page.lines.slice(-30).join('\n'));
+  await page.waitForFunction(() => !Module.whiskStorage.saving && Module.whiskStorage.saves > 0);
+  assert.equal((await page.evaluate(() => Module.whiskStorage)).failures, 0);
+  await page.close();
+
+  page = await openGame(context);
+  const storage = await page.evaluate(() => ({ ...Module.whiskStorage }));
+  assert.equal(storage.loaded, 2, 'the settings and the face came back: ' + JSON.stringify(storage));
+  await page.waitForTimeout(3000);
+  await tap(page, 'btn_play');
+  await untilScene(page, 'ChoosePeople');
+  await page.waitForTimeout(2500);
+  assert.equal(await page.evaluate(() => Module.whiskNodePoint('finger')), null, 'the prompt was seen already');
+  await expectLike(page, 'people-again');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
