@@ -56,3 +56,9 @@ if [ ${#missing[@]} -gt 0 ]; then
   sudo_if_needed apt-get update -q
   sudo_if_needed apt-get install -y -q --no-install-recommends "${missing[@]}"
 fi
+# The browser tests install playwright-core with npm (tests/web). Debian ships npm as a package of its own;
+# a node that brings npm with it (one that "Provides: npm") must not be replaced, so only a missing command
+# installs it.
+if ! command -v npm >/dev/null 2>&1; then
+  sudo_if_needed env DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends npm
+fi

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what is needed, builds everything into build/ and runs every test, then does the same
+# Installs what is needed, builds everything into build/ and runs every test, the browser build's in
+# headless Chromium among them, then does the same
 # under AddressSanitizer and UndefinedBehaviorSanitizer in build-asan/, then fuzzes every loader for a
 # short fixed time with clang (build-fuzz/). Fails on any failure or report.
 set -euo pipefail
@@ -10,6 +11,8 @@ jobs=$(nproc)
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel "$jobs"
 ctest --test-dir build --output-on-failure --parallel "$jobs"
+# The game's page in headless Chromium (builds it with tools/web/build.sh first; tests/web, docs/web-tests.md).
+bash tests/web/run.sh
 
 cmake -S . -B build-asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DWHISK_SANITIZE=ON
 cmake --build build-asan --parallel "$jobs"
