@@ -84,8 +84,29 @@ async function expectLike(page, name, { reference = name } = {}) {
   assert.ok(verdict.off <= MAX_OFF, `${summary} (see ${OUT})`);
 }
 
-async function openGame(context) {
+// A slow storage, as on a slow phone: IndexedDB answers the page's opening of its database late, so the
+// game's first frames come long before the saved state (the page must hold the game back until it is in).
+function slowStorage() {
+  const open = IDBFactory.prototype.open;
+  const setSuccess = Object.getOwnPropertyDescriptor(IDBRequest.prototype, 'onsuccess').set;
+  IDBFactory.prototype.open = function () {
+    const request = open.apply(this, arguments);
+    Object.defineProperty(request, 'onsuccess', {
+      set(handler) { setSuccess.call(request, (event) => setTimeout(() => handler.call(request, event), 1500)); },
+    });
+    return request;
+  };
+}
+
+async function openGame(context, { slow = false } = {}) {
   const page = await openPage(browser, { context });
+  if (slow) await page.addInitScript(slowStorage);
+  // Whether the saved state was in when the game launched (the page says "running" then).
+  await page.addInitScript(() => {
+    window.addEventListener('whisk-state', (event) => {
+      if (event.detail.state === 'running') window.savedStateAtLaunch = !!(Module.whiskStorage && Module.whiskStorage.ready);
+    });
+  });
   await page.goto(server.url);
   await untilScene(page, 'HomeLayer', 60000);
   return page;
@@ -149,7 +170,8 @@ test('a face from the album is kept across a reload, and so is the finger prompt
   assert.equal((await page.evaluate(() => Module.whiskStorage)).failures, 0);
   await page.close();
 
-  page = await openGame(context);
+  page = await openGame(context, { slow: true });
+  assert.equal(await page.evaluate(() => window.savedStateAtLaunch), true, 'the game launched before its saved state was in');
   const storage = await page.evaluate(() => ({ ...Module.whiskStorage }));
   assert.equal(storage.loaded, 2, 'the settings and the face came back: ' + JSON.stringify(storage));
   await page.waitForTimeout(3000);
