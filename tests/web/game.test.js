@@ -112,8 +112,20 @@ async function openGame(context, { slow = false } = {}) {
   return page;
 }
 
+// From the home screen to the chosen chef's capture screen (the photo frame on the people screen).
+async function toCaptureScreen(page) {
+  await page.waitForTimeout(3000);
+  await tap(page, 'btn_play');
+  await untilScene(page, 'ChoosePeople');
+  await page.waitForTimeout(2500);
+  await tap(page, 'faceTouch');
+  await untilScene(page, 'CamerLayer');
+}
+
+const newContext = () => browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
+
 test('the normal road looks as the desktop draws it, from the home screen to the ingredients', async () => {
-  const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
+  const context = await newContext();
   const page = await openGame(context);
   await page.waitForTimeout(3000);
   await expectLike(page, 'home');
@@ -145,7 +157,7 @@ test('the normal road looks as the desktop draws it, from the home screen to the
 });
 
 test('a face from the album is kept across a reload, and so is the finger prompt once seen', async () => {
-  const context = await browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
+  const context = await newContext();
   let page = await openGame(context);
   await page.waitForTimeout(3000);
   await tap(page, 'btn_play');
@@ -180,6 +192,42 @@ test('a face from the album is kept across a reload, and so is the finger prompt
   await page.waitForTimeout(2500);
   assert.equal(await page.evaluate(() => Module.whiskNodePoint('finger')), null, 'the prompt was seen already');
   await expectLike(page, 'people-again');
+  assert.deepEqual(page.errors, []);
+  await context.close();
+});
+
+test('a picture from the browser\'s camera reaches the adjusting screen and is kept; a refused camera says so', async () => {
+  let context = await newContext();
+  let page = await openGame(context);
+  await toCaptureScreen(page);
+  await page.waitForFunction(() => Module.whiskPhotos.camera === 'live' && Module.whiskPhotos.frames > 2);
+  await page.waitForTimeout(700);
+  await tap(page, 'btn_camer');
+  await untilScene(page, 'AdjustLayer');
+  await page.waitForTimeout(500);
+  await tap(page, 'btn_ok');
+  await untilScene(page, 'ChoosePeople');
+  assert.ok(page.lines.includes('PeopleData: the face photo myHead4.png was kept'), page.lines.slice(-30).join('\n'));
+  assert.equal(await page.evaluate(() => Module.whiskPhotos.camera), 'closed', 'the camera is closed after the screen');
+  await context.close();
+
+  // The player (or the browser) refuses the camera: the capture screen shows its camera message.
+  context = await newContext();
+  page = await openPage(browser, { context });
+  await page.addInitScript(() => {
+    navigator.mediaDevices.getUserMedia = () => Promise.reject(new DOMException('refused', 'NotAllowedError'));
+  });
+  await page.goto(server.url);
+  await untilScene(page, 'HomeLayer', 60000);
+  await toCaptureScreen(page);
+  await page.waitForFunction(() => Module.whiskPhotos.camera === 'refused');
+  await page.waitForTimeout(700);
+  await tap(page, 'btn_camer');
+  await page.waitForTimeout(300);
+  assert.ok(page.lines.includes('CamerLayer: You have no access to the camera. Please check your device settings and try again'),
+            page.lines.slice(-20).join('\n'));
+  assert.equal(await scene(page), 'CamerLayer');
+  assert.ok(page.lines.includes('WebPhotos: the camera is refused (NotAllowedError)'));
   assert.deepEqual(page.errors, []);
   await context.close();
 });
