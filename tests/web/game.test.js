@@ -72,6 +72,24 @@ async function tap(page, name) {
   await page.mouse.up();
 }
 
+// Taps until the next screen comes, as a player taps again when a card has not answered yet (a screen
+// answers only once its greeting is over, and a loaded machine draws fewer frames a second).
+async function tapUntilScene(page, name, next, tries = 12) {
+  for (let i = 0; i < tries; ++i) {
+    // Only while the node shows (not during the transition the last tap started, nor once it went).
+    if (i === 0 || await page.evaluate((name) => Module.whiskScene() !== '' && Module.whiskNodePoint(name), name)) {
+      await tap(page, name);
+    }
+    try {
+      await untilScene(page, next, 1000);
+      return;
+    } catch (error) {
+      if (!/Timeout/.test(String(error))) throw error;
+    }
+  }
+  throw new Error(`${next} never came after tapping ${name}`);
+}
+
 async function expectLike(page, name, { reference = name } = {}) {
   const shot = path.join(OUT, `${name}-page.png`);
   await page.screenshot({ path: shot });
@@ -115,8 +133,7 @@ async function openGame(context, { slow = false } = {}) {
 // From the home screen to the chosen chef's capture screen (the photo frame on the people screen).
 async function toCaptureScreen(page) {
   await page.waitForTimeout(3000);
-  await tap(page, 'btn_play');
-  await untilScene(page, 'ChoosePeople');
+  await tapUntilScene(page, 'btn_play', 'ChoosePeople');
   await page.waitForTimeout(2500);
   await tap(page, 'faceTouch');
   await untilScene(page, 'CamerLayer');
@@ -129,20 +146,16 @@ test('the normal road looks as the desktop draws it, from the home screen to the
   const page = await openGame(context);
   await page.waitForTimeout(3000);
   await expectLike(page, 'home');
-  await tap(page, 'btn_play');
-  await untilScene(page, 'ChoosePeople');
+  await tapUntilScene(page, 'btn_play', 'ChoosePeople');
   await page.waitForTimeout(2500);
   await expectLike(page, 'people');
-  await tap(page, 'btn_next');
-  await untilScene(page, 'SelectPage');
+  await tapUntilScene(page, 'btn_next', 'SelectPage');
   await page.waitForTimeout(2600);
   await expectLike(page, 'select');
-  await tap(page, 'Layer1');
-  await untilScene(page, 'ChooseLayer');
+  await tapUntilScene(page, 'Layer1', 'ChooseLayer');
   await page.waitForTimeout(2700);
   await expectLike(page, 'flavour');
-  await tap(page, 'Vanilla');
-  await untilScene(page, 'AddIngredients');
+  await tapUntilScene(page, 'Vanilla', 'AddIngredients');
   await page.waitForTimeout(2000);
   await expectLike(page, 'ingredients');
 
@@ -160,8 +173,7 @@ test('a face from the album is kept across a reload, and so is the finger prompt
   const context = await newContext();
   let page = await openGame(context);
   await page.waitForTimeout(3000);
-  await tap(page, 'btn_play');
-  await untilScene(page, 'ChoosePeople');
+  await tapUntilScene(page, 'btn_play', 'ChoosePeople');
   await page.waitForTimeout(2500);
   assert.ok(await page.evaluate(() => Module.whiskNodePoint('finger')), 'a first visit shows the finger prompt');
   await tap(page, 'faceTouch');
@@ -187,8 +199,7 @@ test('a face from the album is kept across a reload, and so is the finger prompt
   const storage = await page.evaluate(() => ({ ...Module.whiskStorage }));
   assert.equal(storage.loaded, 2, 'the settings and the face came back: ' + JSON.stringify(storage));
   await page.waitForTimeout(3000);
-  await tap(page, 'btn_play');
-  await untilScene(page, 'ChoosePeople');
+  await tapUntilScene(page, 'btn_play', 'ChoosePeople');
   await page.waitForTimeout(2500);
   assert.equal(await page.evaluate(() => Module.whiskNodePoint('finger')), null, 'the prompt was seen already');
   await expectLike(page, 'people-again');
