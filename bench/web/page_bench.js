@@ -20,6 +20,7 @@ const ROOT = path.resolve(__dirname, '../..');
 const WEB = path.join(ROOT, 'tests/web');
 const { serve } = require(path.join(WEB, 'lib/server'));
 const { launch, openPage } = require(path.join(WEB, 'lib/browser'));
+const { untilScene, tapUntilScene } = require(path.join(WEB, 'lib/play'));
 const SITE = path.join(ROOT, 'build-web/site');
 const LOADS = Number(process.argv[2] || 5);
 
@@ -52,36 +53,6 @@ function sizes() {
   return rows;
 }
 
-const untilScene = (page, name, timeout = 60000) => page.waitForFunction(
-  (name) => typeof Module !== 'undefined' && Module.whiskScene && Module.whiskScene() === name, name, { timeout, polling: 50 });
-
-async function tap(page, name) {
-  const point = await page.evaluate((name) => Module.whiskNodePoint(name), name);
-  if (!point) throw new Error('no node ' + name);
-  await page.mouse.move(point.x, point.y);
-  await page.mouse.down();
-  await page.waitForTimeout(40);  // a finger stays down for a frame or two, as the tests' taps do
-  await page.mouse.up();
-}
-
-// Taps until the next screen comes, as a player taps again when a card has not answered yet (a screen
-// answers only once its greeting is over, and a loaded machine draws fewer frames a second).
-async function tapUntilScene(page, name, next, tries = 12) {
-  for (let i = 0; i < tries; ++i) {
-    // Only while the node shows (not during the transition the last tap started, nor once it went).
-    if (i === 0 || await page.evaluate((name) => Module.whiskScene() !== '' && Module.whiskNodePoint(name), name)) {
-      await tap(page, name);
-    }
-    try {
-      await untilScene(page, next, 1000);
-      return;
-    } catch (error) {
-      if (!/Timeout/.test(String(error))) throw error;
-    }
-  }
-  throw new Error(`${next} never came after tapping ${name}`);
-}
-
 async function loads(browser, server) {
   const times = [];
   for (let i = 0; i < LOADS; ++i) {
@@ -108,7 +79,7 @@ async function browserFrames(browser, server) {
   const context = await browser.newContext({ viewport: { width: 640, height: 960 } });
   const page = await openPage(browser, { context });
   await page.goto(server.url);
-  await untilScene(page, 'HomeLayer');
+  await untilScene(page, 'HomeLayer', 60000);
   await page.waitForTimeout(3000);
   await tapUntilScene(page, 'btn_play', 'ChoosePeople');
   await page.waitForTimeout(2500);

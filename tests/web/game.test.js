@@ -12,6 +12,7 @@ const { execFileSync } = require('node:child_process');
 const { serve } = require('./lib/server');
 const { launch, openPage } = require('./lib/browser');
 const { compareShots } = require('./lib/compare');
+const { scene, untilScene, tap, tapUntilScene } = require('./lib/play');
 
 const ROOT = path.resolve(__dirname, '../..');
 const SITE = path.join(ROOT, 'build-web/site');
@@ -54,41 +55,6 @@ test.after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
 });
-
-const scene = (page) => page.evaluate(() => (typeof Module !== 'undefined' && Module.whiskScene ? Module.whiskScene() : ''));
-
-async function untilScene(page, name, timeout = 15000) {
-  await page.waitForFunction((name) => typeof Module !== 'undefined' && Module.whiskScene && Module.whiskScene() === name,
-                             name, { timeout, polling: 50 });
-}
-
-// A tap as a player makes it: a real pointer press and release at the node's centre on the page.
-async function tap(page, name) {
-  const point = await page.evaluate((name) => Module.whiskNodePoint(name), name);
-  assert.ok(point, `no visible node named ${name} on ${await scene(page)}`);
-  await page.mouse.move(point.x, point.y);
-  await page.mouse.down();
-  await page.waitForTimeout(40);
-  await page.mouse.up();
-}
-
-// Taps until the next screen comes, as a player taps again when a card has not answered yet (a screen
-// answers only once its greeting is over, and a loaded machine draws fewer frames a second).
-async function tapUntilScene(page, name, next, tries = 12) {
-  for (let i = 0; i < tries; ++i) {
-    // Only while the node shows (not during the transition the last tap started, nor once it went).
-    if (i === 0 || await page.evaluate((name) => Module.whiskScene() !== '' && Module.whiskNodePoint(name), name)) {
-      await tap(page, name);
-    }
-    try {
-      await untilScene(page, next, 1000);
-      return;
-    } catch (error) {
-      if (!/Timeout/.test(String(error))) throw error;
-    }
-  }
-  throw new Error(`${next} never came after tapping ${name}`);
-}
 
 async function expectLike(page, name, { reference = name } = {}) {
   const shot = path.join(OUT, `${name}-page.png`);
