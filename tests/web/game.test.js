@@ -56,16 +56,25 @@ test.after(async () => {
   if (server) await server.close();
 });
 
-async function expectLike(page, name, { reference = name } = {}) {
-  const shot = path.join(OUT, `${name}-page.png`);
-  await page.screenshot({ path: shot });
+// The page's screen looks as the host drew it. The page runs on real time and a loaded machine draws fewer
+// frames a second, so a screen may settle a little later than the host's: the page is shot again, a moment
+// apart, a few times before it fails (a wrong picture stays wrong).
+async function expectLike(page, name, { reference = name, attempts = 5 } = {}) {
   const refs = [1, 2, 3].map((n) => path.join(references, `${reference}-${n}.png`));
-  const verdict = await compareShots(page, shot, refs, { diffPath: path.join(OUT, `${name}-diff.png`) });
-  const summary = `${name}: ${(verdict.off * 100).toFixed(2)}% of the still pixels off, ` +
-                  `${(verdict.still * 100).toFixed(1)}% still, mean difference ${verdict.meanDifference.toFixed(2)}`;
-  console.log(summary);
-  assert.ok(verdict.still > 0.5, `${summary}: too little of the screen holds still to compare`);
-  assert.ok(verdict.off <= MAX_OFF, `${summary} (see ${OUT})`);
+  let summary = '';
+  for (let attempt = 1; attempt <= attempts; ++attempt) {
+    const shot = path.join(OUT, `${name}-page.png`);
+    await page.screenshot({ path: shot });
+    const verdict = await compareShots(page, shot, refs, { diffPath: path.join(OUT, `${name}-diff.png`) });
+    summary = `${name}: ${(verdict.off * 100).toFixed(2)}% of the still pixels off, ` +
+              `${(verdict.still * 100).toFixed(1)}% still, mean difference ${verdict.meanDifference.toFixed(2)}` +
+              (attempt > 1 ? ` (shot ${attempt})` : '');
+    console.log(summary);
+    assert.ok(verdict.still > 0.5, `${summary}: too little of the screen holds still to compare`);
+    if (verdict.off <= MAX_OFF) return;
+    await page.waitForTimeout(400);
+  }
+  assert.fail(`${summary} (see ${OUT})`);
 }
 
 // A slow storage, as on a slow phone: IndexedDB answers the page's opening of its database late, so the
