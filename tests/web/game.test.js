@@ -4,7 +4,7 @@
 // plays; the camera goes live behind the capture screen; a face chosen in the album is kept, and after a
 // reload the chef still wears it and the finger prompt (seen once) stays away.
 'use strict';
-const test = require('node:test');
+const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const fs = require('node:fs');
 const path = require('node:path');
@@ -43,7 +43,7 @@ function playReferences() {
 
 let references;
 
-test.before(async () => {
+before(async () => {
   assert.ok(fs.existsSync(path.join(SITE, 'index.html')), 'build the page first: bash tools/web/build.sh');
   assert.ok(fs.existsSync(HOST), 'build the native host first');
   references = playReferences();
@@ -51,7 +51,7 @@ test.before(async () => {
   browser = await launch();
 });
 
-test.after(async () => {
+after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
 });

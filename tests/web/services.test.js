@@ -4,7 +4,7 @@
 // sound the decoder refuses, a pause longer than the sound, the first touch, the page hidden, and a reload
 // in the middle of a write-back.
 'use strict';
-const test = require('node:test');
+const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
@@ -17,14 +17,14 @@ const HARNESS = path.join(ROOT, 'build-web/harness');
 let server;
 let browser;
 
-test.before(async () => {
+before(async () => {
   execFileSync('bash', [path.join(__dirname, 'harness/build.sh')], { stdio: 'inherit' });
   server = await serve(HARNESS);
   // As on a phone or a fresh desktop browser: no sound before the player has touched the page.
   browser = await launch([], { gestureForSound: true });
 });
 
-test.after(async () => {
+after(async () => {
   if (browser) await browser.close();
   if (server) await server.close();
 });
