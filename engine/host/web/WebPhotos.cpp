@@ -73,7 +73,7 @@ void WebPhotos::closeCamera() {
   frameWidth_ = frameHeight_ = 0;
   if (capturePending_) {
     capturePending_ = false;
-    answer_(PictureSource::camera, "");  // the camera went before a picture came
+    answerLater(PictureSource::camera);  // the camera went before a picture came
   }
   // The raw picture never outlives the camera.
   if (FileUtils::getInstance().isFileExist(capturePath())) FileUtils::getInstance().removeFile(capturePath());
@@ -91,10 +91,15 @@ bool WebPhotos::switchCamera() {
 
 bool WebPhotos::isCameraEnabled() const { return whisk_photos_camera_usable() != 0; }
 
+// An answer that would come inside the game's own call waits for the next frame, as every host's does.
+void WebPhotos::answerLater(PictureSource source) {
+  Director::getInstance()->getScheduler()->performFunctionInMainThread([answer = answer_, source] { answer(source, ""); });
+}
+
 void WebPhotos::requestCameraPicture() {
   if (!open_ || !isCameraEnabled()) {
     log("WebPhotos: no camera to take a picture with");
-    answer_(PictureSource::camera, "");
+    answerLater(PictureSource::camera);
     return;
   }
   capturePending_ = true;

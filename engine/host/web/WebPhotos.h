@@ -59,6 +59,7 @@ class WebPhotos {
   void schedule();
   void unscheduleWhenIdle();
   void answerCapture();
+  void answerLater(PictureSource source);  // with no picture, on the next frame
 
   Answer answer_;
   std::string folder_;
