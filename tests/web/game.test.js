@@ -182,7 +182,7 @@ test('a face from the album is kept across a reload, and so is the finger prompt
   await context.close();
 });
 
-test('a picture from the browser\'s camera reaches the adjusting screen and is kept; a refused camera says so', async () => {
+test('a picture from the browser\'s camera reaches the adjusting screen and is kept; a refused camera says so; an unreadable album file too', async () => {
   let context = await newContext();
   let page = await openGame(context);
   await toCaptureScreen(page);
@@ -214,6 +214,21 @@ test('a picture from the browser\'s camera reaches the adjusting screen and is k
             page.lines.slice(-20).join('\n'));
   assert.equal(await scene(page), 'CamerLayer');
   assert.ok(page.lines.includes('WebPhotos: the camera is refused (NotAllowedError)'));
+
+  // The album still works without a camera; a file the browser cannot read as a picture shows the
+  // storage message, as on the desktop.
+  await page.waitForTimeout(800);
+  await tap(page, 'btn_ok');
+  await page.waitForTimeout(800);
+  const chooser = page.waitForEvent('filechooser');
+  await tap(page, 'btn_album');
+  await (await chooser).setFiles(path.join(ROOT, 'tests/e2e/photos/unreadable.jpg'));
+  const storageMessage = 'CamerLayer: You have no access to the storage. Please check your device settings and try again';
+  await page.waitForFunction(() => Module.whiskPhotos.album === 'chosen');
+  for (let i = 0; i < 40 && !page.lines.includes(storageMessage); ++i) await page.waitForTimeout(50);
+  assert.ok(page.lines.includes(storageMessage), page.lines.slice(-20).join('\n'));
+  assert.ok(page.lines.includes('WebPhotos: the browser cannot read the chosen file as a picture'));
+  assert.equal(await scene(page), 'CamerLayer');
   assert.deepEqual(page.errors, []);
   await context.close();
 });
