@@ -116,7 +116,7 @@ async function toCaptureScreen(page) {
 
 const newContext = () => browser.newContext({ viewport: { width: WIDTH, height: HEIGHT }, deviceScaleFactor: 1 });
 
-test('the normal road looks as the desktop draws it, from the home screen to the ingredients', async () => {
+test('the normal road looks as the desktop draws it, from the home screen to the ingredients, with its sound', async () => {
   const context = await newContext();
   const page = await openGame(context);
   await page.waitForTimeout(3000);
@@ -140,6 +140,18 @@ test('the normal road looks as the desktop draws it, from the home screen to the
   assert.equal(audio.failed, 0);
   assert.ok(audio.decoded >= 5 && audio.started >= 5, JSON.stringify(audio));
   assert.equal(audio.musicPlaying, true);
+
+  // The page hidden (another tab, the phone locked): the game pauses its music and the context stops;
+  // shown again, both come back.
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => (hidden ? 'hidden' : 'visible') });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForFunction(() => Module.whiskAudio.state === 'suspended' && !Module.whiskAudio.musicPlaying);
+  await setHidden(false);
+  await page.waitForFunction(() => Module.whiskAudio.state === 'running' && Module.whiskAudio.musicPlaying);
   assert.deepEqual(page.errors, []);
   await context.close();
 });
