@@ -31,6 +31,17 @@ GLenum toGL(BlendFactor factor) {
   return GL_ONE;
 }
 
+// The two triangles of `count` quads whose first vertex is `firstVertex`, as Quad describes them.
+void fillQuadIndices(uint16_t* index, size_t firstVertex, size_t count) {
+  for (size_t i = 0; i < count; ++i, index += 6) {
+    auto base = uint16_t(firstVertex + i * 4);
+    index[0] = base;
+    index[1] = index[4] = uint16_t(base + 1);
+    index[2] = index[3] = uint16_t(base + 2);
+    index[5] = uint16_t(base + 3);
+  }
+}
+
 // Column-major orthographic projection of `area` onto clip space (near -1, far 1).
 void orthographic(const Rect& area, float (&m)[16]) {
   std::fill(std::begin(m), std::end(m), 0.0f);
@@ -66,14 +77,7 @@ bool Renderer::init() {
   {
     constexpr size_t kQuads = kMaxBatchVertices / 4;
     std::vector<uint16_t> quadIndices(kQuads * 6);
-    for (size_t i = 0; i < kQuads; ++i) {
-      auto base = uint16_t(i * 4);
-      uint16_t* index = &quadIndices[i * 6];
-      index[0] = base;
-      index[1] = index[4] = uint16_t(base + 1);
-      index[2] = index[3] = uint16_t(base + 2);
-      index[5] = uint16_t(base + 3);
-    }
+    fillQuadIndices(quadIndices.data(), 0, kQuads);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(quadIndices.size() * sizeof(uint16_t)), quadIndices.data(),
                  GL_STATIC_DRAW);
@@ -233,14 +237,7 @@ V2F_C4B_T2F* Renderer::appendVertices(size_t count) {
 }
 
 void Renderer::writeQuadIndices(size_t firstVertex, size_t count) {
-  uint16_t* index = appendIndices(count * 6);
-  for (size_t i = 0; i < count; ++i, index += 6) {
-    auto base = uint16_t(firstVertex + i * 4);
-    index[0] = base;
-    index[1] = index[4] = uint16_t(base + 1);
-    index[2] = index[3] = uint16_t(base + 2);
-    index[5] = uint16_t(base + 3);
-  }
+  fillQuadIndices(appendIndices(count * 6), firstVertex, count);
 }
 
 uint16_t* Renderer::appendIndices(size_t count) {
