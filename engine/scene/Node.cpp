@@ -137,14 +137,17 @@ void Node::insertChild(Node* child, int localZOrder, int tag, const std::string&
     return;
   }
   child->retain();
-  childList().push_back(child);
+  std::vector<Node*>& children = childList();
+  // A child added at or above the last one's z-order keeps a sorted list sorted (it arrives last): a
+  // screen built back to front, or a big scene of equal z, needs no sort before its first frame.
+  if (!children.empty() && children.back()->localZOrder_ > localZOrder) childrenNeedSort_ = true;
+  children.push_back(child);
   child->parent_ = this;
   child->tag_ = tag;
   if (setName) child->setName(name);
   child->localZOrder_ = localZOrder;
   child->orderOfArrival_ = nextOrderOfArrival_++;
   child->markTransformDirty();
-  childrenNeedSort_ = true;
   bumpSceneGraphRevision();
 
   if (cascadeOpacity_) child->updateDisplayedOpacity(displayedOpacity_);

@@ -125,6 +125,13 @@ TEST_F(NodeTest, ChildrenDrawByZOrderWithTiesInInsertionOrder) {
   root->getChildByName("c")->setVisible(false);
   root->visit(nullptr, AffineTransform::identity());
   EXPECT_EQ(order, (std::vector<std::string>{"behind", "root", "a", "b"}));
+
+  // Children added after a drawn frame take their places, arriving above the last one's z or below it.
+  order.clear();
+  root->addChild(DrawRecorder::create(&order, "top"), 5);
+  root->addChild(DrawRecorder::create(&order, "between"), 2);
+  root->visit(nullptr, AffineTransform::identity());
+  EXPECT_EQ(order, (std::vector<std::string>{"behind", "root", "a", "between", "b", "top"}));
 }
 
 TEST_F(NodeTest, SeekByNameSearchesDepthFirstFromTheNodeItself) {
