@@ -333,26 +333,31 @@ float Node::getScale() const {
 
 void Node::setRotation(float degrees) {
   rotationX_ = rotationY_ = degrees;
+  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
   markTransformDirty();
 }
 
 void Node::setRotationSkewX(float degrees) {
   rotationX_ = degrees;
+  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
   markTransformDirty();
 }
 
 void Node::setRotationSkewY(float degrees) {
   rotationY_ = degrees;
+  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
   markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
   skewX_ = degrees;
+  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
   markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
   skewY_ = degrees;
+  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
   markTransformDirty();
 }
 
@@ -373,20 +378,24 @@ const AffineTransform& Node::getNodeToParentTransform() const {
   // p' = position + Rotate(Scale(Skew(p - anchor))); the rotations turn each axis clockwise.
   // One sine and cosine when the node turns as a whole (the usual case): it is most of a moving node's cost.
   float rx = degreesToRadians(rotationX_);
-  float cosX = std::cos(rx), sinX = std::sin(rx), cosY = cosX, sinY = sinX;
-  if (rotationY_ != rotationX_) {
-    float ry = degreesToRadians(rotationY_);
-    cosY = std::cos(ry);
-    sinY = std::sin(ry);
-  }
+  float cosX = std::cos(rx), sinX = std::sin(rx);
   Vec2 axisX = Vec2(cosX, -sinX) * scaleX_;
-  Vec2 axisY = Vec2(sinY, cosY) * scaleY_;
-  if (skewX_ != 0 || skewY_ != 0) {
-    float tanX = std::tan(degreesToRadians(skewX_)), tanY = std::tan(degreesToRadians(skewY_));
-    Vec2 skewedX = axisX + axisY * tanY;
-    Vec2 skewedY = axisX * tanX + axisY;
-    axisX = skewedX;
-    axisY = skewedY;
+  Vec2 axisY = Vec2(sinX, cosX) * scaleY_;
+  if (!plainTurn_) {  // the editor's rotation skew or a skew (the setters keep the flag)
+    float cosY = cosX, sinY = sinX;
+    if (rotationY_ != rotationX_) {
+      float ry = degreesToRadians(rotationY_);
+      cosY = std::cos(ry);
+      sinY = std::sin(ry);
+    }
+    axisY = Vec2(sinY, cosY) * scaleY_;
+    if (skewX_ != 0 || skewY_ != 0) {
+      float tanX = std::tan(degreesToRadians(skewX_)), tanY = std::tan(degreesToRadians(skewY_));
+      Vec2 skewedX = axisX + axisY * tanY;
+      Vec2 skewedY = axisX * tanX + axisY;
+      axisX = skewedX;
+      axisY = skewedY;
+    }
   }
   Vec2 anchor = getAnchorPointInPoints();
   Vec2 origin = position_ + (ignoreAnchorPointForPosition_ ? anchor : Vec2());

@@ -272,6 +272,7 @@ class Node : public Ref {
   bool transitionFinished_ = false;
   bool exitStarted_ = false;  // from the exit transition's start until the next enter
   bool componentsUpdateScheduled_ = false;
+  bool plainTurn_ = true;  // rotation X = Y and no skew: the transform's common, cheaper case
   Vec2 anchorPoint_;
   Size contentSize_;
 
