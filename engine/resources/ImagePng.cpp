@@ -84,8 +84,29 @@ bool hasPremultipliedMark(png_structp png, png_infop info) {
   return false;
 }
 
+// libpng reads a text or profile chunk whole into one buffer of the length its header claims, and past
+// its chunk limit it only warns: a 400-byte file asked for 1.9 GB. A chunk before the picture data that
+// claims more bytes than the file holds could only end in "the data ends early", so it ends here, first.
+bool chunksFitInTheFile(PngJob& job) {
+  size_t at = 8;  // after the signature
+  while (job.inputSize - at >= 8) {
+    const uint8_t* header = job.input + at;
+    const size_t length = size_t(header[0]) << 24 | size_t(header[1]) << 16 | size_t(header[2]) << 8 | header[3];
+    if (std::memcmp(header + 4, "IDAT", 4) == 0) return true;  // from here libpng reads as it goes
+    if (length > job.inputSize - at - 8) {
+      std::snprintf(job.error, sizeof(job.error), "a %.4s chunk claims %zu bytes, more than the file holds",
+                    reinterpret_cast<const char*>(header + 4), length);
+      return false;
+    }
+    at += 12 + length;  // length, type, data, CRC
+    if (at > job.inputSize) return true;  // the CRC cut off: libpng says so
+  }
+  return true;
+}
+
 // Decodes job.input into job.rgba as straight RGBA8888, top row first.
 bool decode(PngJob& job) {
+  if (!chunksFitInTheFile(job)) return false;
   png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);

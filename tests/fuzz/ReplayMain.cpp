@@ -10,6 +10,10 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size);
 
+// Under AddressSanitizer one allocation above 256 MB fails the replay, as libFuzzer's memory limit fails
+// a fuzzing run: a small input that asks for that much is a fault even where the machine could give it.
+extern "C" const char* __asan_default_options() { return "max_allocation_size_mb=256"; }
+
 namespace {
 
 void replay(const std::filesystem::path& file, int& count) {
