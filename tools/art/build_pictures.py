@@ -15,7 +15,9 @@ Sprite sheets: a `sheets.json` at the top of the sources maps a sheet name to an
 drawn into the frames folder (--frames, beside --out by default) instead of the shipped tree, and packed by
 pack_sheet.py into NAME.png and NAME.plist, again only when a frame is newer than the sheet. A sheet given as
 {"frames": FOLDER, "names": "path"} names its frames by their output paths ("acg/1/model1/Resources/body.png")
-instead of their file names, for sheets that are loaded together and share file names.
+instead of their file names, for sheets that are loaded together and share file names; "trim": true cuts
+each frame's transparent border away when it is packed (the plist then carries each frame's offset and
+whole size), for sheets of mostly empty frames such as the loading screen's.
 """
 import argparse
 import concurrent.futures
@@ -156,8 +158,9 @@ class Sheet:
     Frames are named by their file names, or by their whole output paths when `path_names` is set (several
     sheets loaded at once can then hold pictures of the same file name without one replacing another)."""
 
-    def __init__(self, name, folder, frames, definition, path_names=False):
+    def __init__(self, name, folder, frames, definition, path_names=False, trim=False):
         self.name = name
+        self.trim = trim
         self.folder = folder
         self.frames = sorted(frames, key=lambda j: j.out_rel)
         self.definition = definition
@@ -168,14 +171,16 @@ class Sheet:
 
 
 def _sheet_entry(name, value):
-    """A sheets.json value: a frame folder, or {"frames": folder, "names": "file" or "path"}."""
+    """A sheets.json value: a frame folder, or {"frames": folder, "names": "file" or "path", "trim": bool};
+    returns (folder, path_names, trim)."""
     if isinstance(value, str) and value:
-        return value, False
-    if (isinstance(value, dict) and set(value) <= {"frames", "names"} and isinstance(value.get("frames"), str)
-            and value["frames"] and value.get("names", "file") in ("file", "path")):
-        return value["frames"], value.get("names") == "path"
+        return value, False, False
+    if (isinstance(value, dict) and set(value) <= {"frames", "names", "trim"}
+            and isinstance(value.get("frames"), str) and value["frames"]
+            and value.get("names", "file") in ("file", "path") and value.get("trim", False) in (True, False)):
+        return value["frames"], value.get("names") == "path", value.get("trim", False)
     raise BuildError(f"{SHEETS_FILE}: sheet '{name}' needs a frame folder or "
-                     '{"frames": FOLDER, "names": "file" or "path"}')
+                     '{"frames": FOLDER, "names": "file" or "path", "trim": true or false}')
 
 
 def collect_sheets(src, jobs):
@@ -192,12 +197,12 @@ def collect_sheets(src, jobs):
         raise BuildError(f"{SHEETS_FILE}: expected an object mapping sheet names to frame folders")
     sheets = []
     for name, value in sorted(table.items()):
-        folder, path_names = _sheet_entry(name, value)
+        folder, path_names, trim = _sheet_entry(name, value)
         folder = folder.strip("/")
         frames = [j for j in jobs if j.out_rel.startswith(folder + "/")]
         if not frames:
             raise BuildError(f"{SHEETS_FILE}: sheet '{name}' has no frames (no picture is drawn into {folder}/)")
-        sheets.append(Sheet(name, folder, frames, path, path_names))
+        sheets.append(Sheet(name, folder, frames, path, path_names, trim))
     return sheets
 
 
@@ -267,7 +272,7 @@ def pack_sheets(sheets, out, frames_dir, failed_labels):
             continue
         try:
             os.makedirs(os.path.dirname(png), exist_ok=True)
-            pack_sheet.pack_files(frame_paths, plist, png, sheet.frame_names())
+            pack_sheet.pack_files(frame_paths, plist, png, sheet.frame_names(), trim=sheet.trim)
             packed += 1
         except (pack_sheet.PackError, pngio.PngError, OSError) as e:
             failures.append(f"sheet {sheet.name}: {e}")

@@ -6,8 +6,16 @@
 Frames are placed with the max-rects method (best short side fit, largest frames first) and the sheet is
 the smallest width found that fits under the height limit. Each frame is surrounded by PADDING pixels
 copied from its own edge pixels (edge extrusion), so filtering at a frame's border never picks up a
-neighbour; neighbouring frames are therefore at least 2 × PADDING apart. Frames are neither trimmed nor
-rotated. The property-list keys are documented in docs/art-pipeline.md; the engine reads exactly those.
+neighbour; neighbouring frames are therefore at least 2 × PADDING apart. Frames are never rotated.
+
+With trim, each frame is cut to the box of its visible pixels plus one fully transparent pixel around it
+(so filtering at the cut edge sees the same transparent neighbours as in the whole picture), grown where
+needed so that the cut away width and height are even: the kept box's centre is then a whole number of
+pixels from the picture's centre, and the engine draws the trimmed frame on exactly the pixels the whole
+one covered. The plist's "offset" (the kept box's centre from the picture's centre, y up), "sourceSize"
+(the whole picture) and "sourceColorRect" (the kept box, y down) describe the cut. A wholly transparent
+frame keeps a 2 × 2 transparent box. The property-list keys are documented in docs/art-pipeline.md; the
+engine reads exactly those.
 """
 import argparse
 import os
@@ -118,21 +126,60 @@ def compose(images, positions, width, height, padding=PADDING):
     return sheet
 
 
-def plist_text(names, sizes, positions, texture_name, sheet_size):
+def _grow_to_parity(lo, hi, whole):
+    """Grows [lo, hi) inside [0, whole) by at most one pixel so that whole - (hi - lo) is even."""
+    if (whole - (hi - lo)) % 2 == 0:
+        return lo, hi
+    if hi < whole:
+        return lo, hi + 1
+    return lo - 1, hi  # lo > 0 here: the kept span is shorter than the picture
+
+
+def visible_box(image):
+    """(left, top, width, height) of the part of the picture kept when trimming (see the module's notes)."""
+    w, h = image.width, image.height
+    alpha = image.pixels[3::4]
+    rows = [y for y in range(h) if any(alpha[y * w:(y + 1) * w])]
+    if not rows:
+        left, right = _grow_to_parity(max(0, w // 2 - 1), min(w, w // 2 + 1), w)
+        top, bottom = _grow_to_parity(max(0, h // 2 - 1), min(h, h // 2 + 1), h)
+        return left, top, right - left, bottom - top
+    columns = [x for x in range(w) if any(alpha[y * w + x] for y in rows)]
+    left, right = max(0, columns[0] - 1), min(w, columns[-1] + 2)
+    top, bottom = max(0, rows[0] - 1), min(h, rows[-1] + 2)
+    left, right = _grow_to_parity(left, right, w)
+    top, bottom = _grow_to_parity(top, bottom, h)
+    return left, top, right - left, bottom - top
+
+
+def crop(image, box):
+    left, top, width, height = box
+    kept = pngio.Image(width, height)
+    kept.paste(image, 0, 0, left, top, width, height)
+    return kept
+
+
+def plist_text(names, sizes, positions, texture_name, sheet_size, originals=None):
+    """The atlas text; `originals` gives each frame's (whole width, whole height, left, top) when trimmed."""
     def rect(x, y, w, h):
         return f"{{{{{x},{y}}},{{{w},{h}}}}}"
+
+    if originals is None:
+        originals = [(w, h, 0, 0) for w, h in sizes]
 
     lines = ['<?xml version="1.0" encoding="UTF-8"?>',
              '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" '
              '"http://www.apple.com/DTDs/PropertyList-1.0.dtd">',
              '<plist version="1.0">', '<dict>', '    <key>frames</key>', '    <dict>']
-    for name, (w, h), (x, y) in sorted(zip(names, sizes, positions)):
+    for name, (w, h), (x, y), (ow, oh, left, top) in sorted(zip(names, sizes, positions, originals)):
+        # Whole numbers by construction: the cut away width and height are even.
+        offset_x, offset_y = left - (ow - w) // 2, (oh - h) // 2 - top
         lines += [f"        <key>{escape(name)}</key>", "        <dict>",
                   f"            <key>frame</key><string>{rect(x, y, w, h)}</string>",
-                  "            <key>offset</key><string>{0,0}</string>",
+                  f"            <key>offset</key><string>{{{offset_x},{offset_y}}}</string>",
                   "            <key>rotated</key><false/>",
-                  f"            <key>sourceColorRect</key><string>{rect(0, 0, w, h)}</string>",
-                  f"            <key>sourceSize</key><string>{{{w},{h}}}</string>",
+                  f"            <key>sourceColorRect</key><string>{rect(left, top, w, h)}</string>",
+                  f"            <key>sourceSize</key><string>{{{ow},{oh}}}</string>",
                   "        </dict>"]
     tex = escape(texture_name)
     lines += ["    </dict>", "    <key>metadata</key>", "    <dict>",
@@ -144,8 +191,10 @@ def plist_text(names, sizes, positions, texture_name, sheet_size):
     return "\n".join(lines)
 
 
-def pack_files(frame_paths, plist_path, png_path, names=None):
-    """Packs the frames; each is named by its file name unless `names` gives the frame names in order."""
+def pack_files(frame_paths, plist_path, png_path, names=None, trim=False):
+    """Packs the frames; each is named by its file name unless `names` gives the frame names in order.
+
+    With trim, each frame's transparent border is cut away (see the module's notes)."""
     names = list(names) if names is not None else [os.path.basename(p) for p in frame_paths]
     if len(names) != len(frame_paths):
         raise PackError(f"{len(frame_paths)} frames but {len(names)} names")
@@ -153,11 +202,16 @@ def pack_files(frame_paths, plist_path, png_path, names=None):
     if repeated:
         raise PackError(f"two frames share the name {repeated[0]}")
     images = [pngio.read(p) for p in frame_paths]
+    originals = [(i.width, i.height, 0, 0) for i in images]
+    if trim:
+        boxes = [visible_box(i) for i in images]
+        originals = [(i.width, i.height, b[0], b[1]) for i, b in zip(images, boxes)]
+        images = [crop(i, b) for i, b in zip(images, boxes)]
     sizes = [(i.width, i.height) for i in images]
     width, height, positions = pack(sizes)
     fsutil.write_atomic(png_path, pngio.encode(compose(images, positions, width, height)))
     fsutil.write_atomic(plist_path, plist_text(names, sizes, positions, os.path.basename(png_path),
-                                               (width, height)))
+                                               (width, height), originals))
     return width, height
 
 
@@ -165,10 +219,11 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description="Packs PNG frames into a sprite sheet and its plist.")
     parser.add_argument("--out", required=True, help="property list to write (NAME.plist)")
     parser.add_argument("--png", required=True, help="sheet picture to write (NAME.png)")
+    parser.add_argument("--trim", action="store_true", help="cut each frame's transparent border away")
     parser.add_argument("frames", nargs="+", help="frame PNG files; frame names are their file names")
     args = parser.parse_args(argv)
     try:
-        width, height = pack_files(args.frames, args.out, args.png)
+        width, height = pack_files(args.frames, args.out, args.png, trim=args.trim)
     except (PackError, pngio.PngError, OSError) as e:
         print(f"pack_sheet: {e}", file=sys.stderr)
         return 1

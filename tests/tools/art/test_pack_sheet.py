@@ -113,5 +113,74 @@ class SheetFileTest(unittest.TestCase):
                                   os.path.join(self.dir.name, "s.png"))
 
 
+class TrimTest(unittest.TestCase):
+    # (width, height, the visible rectangles (left, top, width, height)) of each frame.
+    CASES = {
+        "a blot in the middle, odd cut": (25, 20, [(7, 5, 6, 4)]),
+        "touching the left and top edges": (16, 16, [(0, 0, 5, 3)]),
+        "touching the right and bottom edges": (15, 17, [(9, 12, 6, 5)]),
+        "two blots far apart": (40, 30, [(2, 3, 2, 2), (30, 20, 5, 6)]),
+        "one pixel": (9, 9, [(4, 4, 1, 1)]),
+        "filled": (6, 5, [(0, 0, 6, 5)]),
+        "wholly transparent": (11, 8, []),
+    }
+
+    def setUp(self):
+        self.dir = tempfile.TemporaryDirectory()
+        self.addCleanup(self.dir.cleanup)
+
+    def _frame(self, name, width, height, blots):
+        image = pngio.Image(width, height)
+        for left, top, w, h in blots:
+            for y in range(top, top + h):
+                for x in range(left, left + w):
+                    i = (y * width + x) * 4
+                    image.pixels[i:i + 4] = bytes([(x * 41) % 256, (y * 29) % 256, 90, 128 + (x + y) % 128])
+        path = os.path.join(self.dir.name, name)
+        with open(path, "wb") as f:
+            f.write(pngio.encode(image))
+        return path, image
+
+    def test_a_trimmed_frame_placed_by_its_offset_gives_back_the_whole_picture(self):
+        frames = {name: self._frame(f"{i:03d}.png", *case) for i, (name, case) in enumerate(self.CASES.items())}
+        plist_path, png_path = os.path.join(self.dir.name, "t.plist"), os.path.join(self.dir.name, "t.png")
+        pack_sheet.pack_files([p for p, _ in frames.values()], plist_path, png_path, trim=True)
+        with open(plist_path, "rb") as f:
+            atlas = plistlib.load(f)["frames"]
+        sheet = pngio.read(png_path)
+        for name, (path, image) in frames.items():
+            with self.subTest(name):
+                entry = atlas[os.path.basename(path)]
+                x, y, w, h = map(int, re.findall(r"-?\d+", entry["frame"]))
+                ox, oy = map(int, re.findall(r"-?\d+", entry["offset"]))  # whole numbers, or this fails
+                self.assertEqual(entry["sourceSize"], f"{{{image.width},{image.height}}}")
+                # Where the engine draws the kept box in the whole picture's box (y up), here y down.
+                left2, bottom2 = image.width - w + 2 * ox, image.height - h + 2 * oy
+                self.assertTrue(left2 % 2 == 0 and bottom2 % 2 == 0, "the kept box sits on whole pixels")
+                left, top = left2 // 2, image.height - bottom2 // 2 - h
+                self.assertEqual(entry["sourceColorRect"], f"{{{{{left},{top}}},{{{w},{h}}}}}")
+                self.assertLessEqual(w * h, image.width * image.height)
+                for py in range(image.height):
+                    for px in range(image.width):
+                        inside = left <= px < left + w and top <= py < top + h
+                        shown = sheet.pixel(x + px - left, y + py - top) if inside else (0, 0, 0, 0)
+                        self.assertEqual(shown, image.pixel(px, py), (px, py))
+                # Where the box was cut, the kept edge is transparent, so filtering there sees what it saw.
+                for side, cut, line in (("left", left > 0, [(0, j) for j in range(h)]),
+                                        ("top", top > 0, [(i, 0) for i in range(w)]),
+                                        ("right", left + w < image.width, [(w - 1, j) for j in range(h)]),
+                                        ("bottom", top + h < image.height, [(i, h - 1) for i in range(w)])):
+                    if cut:
+                        self.assertTrue(all(sheet.pixel(x + i, y + j)[3] == 0 for i, j in line), side)
+
+    def test_trimming_shrinks_mostly_empty_frames(self):
+        path, _ = self._frame("001.png", 64, 64, [(20, 20, 10, 12)])
+        plist_path, png_path = os.path.join(self.dir.name, "t.plist"), os.path.join(self.dir.name, "t.png")
+        pack_sheet.pack_files([path], plist_path, png_path, trim=True)
+        with open(plist_path, "rb") as f:
+            entry = plistlib.load(f)["frames"]["001.png"]
+        self.assertEqual(entry["frame"], f"{{{{{pack_sheet.PADDING},{pack_sheet.PADDING}}},{{12,14}}}}")
+
+
 if __name__ == "__main__":
     unittest.main()
