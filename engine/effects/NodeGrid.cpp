@@ -5,6 +5,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/effects/ClippingNode.h"
 #include "engine/render/Renderer.h"
 
 namespace whisk {
@@ -44,6 +45,18 @@ bool NodeGrid::isFlat() const {
 
 void NodeGrid::flatten() { std::fill(offsets_.begin(), offsets_.end(), Vec2()); }
 
+namespace {
+
+// Whether anything below `node` clips, and so needs a stencil buffer in the target it is drawn into.
+bool clipsInside(const Node* node) {
+  for (const Node* child : node->getChildren()) {
+    if (dynamic_cast<const ClippingNode*>(child) || clipsInside(child)) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
 bool NodeGrid::prepareTarget(Renderer* renderer) {
   gridRect_ = fixedRect_.size.width > 0 && fixedRect_.size.height > 0 ? fixedRect_ : renderer->visibleRect();
   // Capture at the density of what the grid is drawn into, so the deformed picture stays sharp.
@@ -52,9 +65,12 @@ bool NodeGrid::prepareTarget(Renderer* renderer) {
     pixelsPerUnit = float(outer->pixelsWide()) / std::max(1.0f, outer->size().width);
   int wide = int(std::ceil(gridRect_.size.width * pixelsPerUnit));
   int high = int(std::ceil(gridRect_.size.height * pixelsPerUnit));
+  // Depth and stencil are as large again as the colour; only a clipping node among the children uses them.
+  bool stencil = clipsInside(this);
   if (!target_ || target_->size().width != gridRect_.size.width || target_->size().height != gridRect_.size.height ||
-      target_->pixelsWide() != wide || target_->pixelsHigh() != high) {
-    target_ = RenderTarget::create(gridRect_.size, pixelsPerUnit);
+      target_->pixelsWide() != wide || target_->pixelsHigh() != high || target_->hasStencil() != stencil) {
+    target_ = RenderTarget::create(gridRect_.size, pixelsPerUnit,
+                                   stencil ? RenderTarget::Buffers::colorDepthStencil : RenderTarget::Buffers::colorOnly);
   }
   return target_ != nullptr;
 }

@@ -4,7 +4,8 @@
 // an off-screen target covering the grid area, then draws that picture through a mesh of
 // columns × rows tiles whose vertices the action moves. Inactive, it draws its children directly and
 // holds no target. The grid area is the world area of whatever it is drawn into (the screen's visible
-// area, or a render texture's), unless set with setGridRect. Vertices are in points from the grid
+// area, or a render texture's), unless set with setGridRect. The target has a stencil buffer only while a
+// clipping node is among the children (checked at every visit). Vertices are in points from the grid
 // area's bottom-left corner; an action sets each vertex's offset from its place in the flat grid.
 // Depends on: scene (Node), render (Renderer, RenderTarget), director (the frame's pixel scale).
 // Does not: deform the NodeGrid's own drawing (it has none), or run effects by itself.

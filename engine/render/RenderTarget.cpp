@@ -7,7 +7,7 @@
 
 namespace whisk {
 
-RenderTarget* RenderTarget::create(Size size, float pixelsPerUnit) {
+RenderTarget* RenderTarget::create(Size size, float pixelsPerUnit, Buffers buffers) {
   if (!gl::hasCurrentContext()) {
     log("RenderTarget: cannot create a target before a GL context exists");
     return nullptr;
@@ -29,7 +29,9 @@ RenderTarget* RenderTarget::create(Size size, float pixelsPerUnit) {
   glGenFramebuffers(1, &target->framebuffer_);
   glBindFramebuffer(GL_FRAMEBUFFER, target->framebuffer_);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, texture->glName(), 0);
-  if (gl::isWebGL()) {
+  if (buffers == Buffers::colorOnly) {
+    // The colour texture alone: no depth or stencil memory.
+  } else if (gl::isWebGL()) {
     // WebGL 1 refuses a framebuffer with separate depth and stencil buffers; its own packed
     // DEPTH_STENCIL renderbuffer (core, no extension) is attached at DEPTH_STENCIL_ATTACHMENT.
     constexpr GLenum kDepthStencil = 0x84F9, kDepthStencilAttachment = 0x821A;

@@ -1,5 +1,7 @@
 // RenderTarget: an off-screen framebuffer with an RGBA8888 colour texture and a 24-bit depth / 8-bit
-// stencil buffer (one packed buffer when GL_OES_packed_depth_stencil is offered, and in WebGL, else two).
+// stencil buffer (one packed buffer when GL_OES_packed_depth_stencil is offered, and in WebGL, else two),
+// or, made with Buffers::colorOnly, the colour texture alone (for drawing that never clips: a clipping
+// node drawn into it logs and draws unclipped, see Renderer::beginStencilLayer).
 // Drawn into between Renderer::pushRenderTarget and popRenderTarget; read back with Renderer::readPixels.
 //
 // Its texture is upside down compared with uploaded pictures: texel row 0 is the bottom of what was drawn.
@@ -20,7 +22,8 @@ class RenderTarget : public Ref {
  public:
   // `size` in world units; the buffers have ceil(size × pixelsPerUnit) pixels. Null (logged) without a
   // GL context, for an empty size, or when the framebuffer is incomplete.
-  static RenderTarget* create(Size size, float pixelsPerUnit = 1.0f);
+  enum class Buffers { colorDepthStencil, colorOnly };
+  static RenderTarget* create(Size size, float pixelsPerUnit = 1.0f, Buffers buffers = Buffers::colorDepthStencil);
   ~RenderTarget() override;
 
   Texture2D* texture() const { return texture_.get(); }
@@ -29,6 +32,8 @@ class RenderTarget : public Ref {
   int pixelsWide() const { return texture_->pixelsWide(); }
   int pixelsHigh() const { return texture_->pixelsHigh(); }
   uint32_t framebuffer() const { return framebuffer_; }
+  bool hasStencil() const { return depthStencil_ != 0; }
+  int stencilBits() const { return hasStencil() ? 8 : 0; }
   // The stencil bits that may be set somewhere in the buffer: the renderer's clipping picks a clean bit
   // for a new layer instead of clearing one. All of them until the first clear (the contents are undefined).
   uint8_t dirtyStencilBits() const { return dirtyStencilBits_; }

@@ -327,7 +327,7 @@ void Renderer::pushRenderTarget(RenderTarget* target) {
   entry.pixelsWide = target->pixelsWide();
   entry.pixelsHigh = target->pixelsHigh();
   entry.area = Rect(Vec2(), target->size());
-  entry.stencilBits = 8;
+  entry.stencilBits = target->stencilBits();
   targets_.push_back(std::move(entry));
   applyTargetState();
 }

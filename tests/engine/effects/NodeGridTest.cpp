@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/actions/CompositeActions.h"
+#include "engine/effects/ClippingNode.h"
 #include "engine/effects/Liquid.h"
 #include "engine/effects/NodeGrid.h"
 #include "tests/engine/effects/EffectsTestSupport.h"
@@ -58,6 +59,40 @@ TEST_F(NodeGridTest, AnActiveFlatGridDrawsTheSamePictureUpright) {
   EXPECT_TRUE(colorNear(pixelAt(image, 32, 8), kRed));
   EXPECT_TRUE(colorNear(pixelAt(image, 32, 56), kClear));
   EXPECT_EQ(grid->getGridRect().size, Size(64, 64));  // the area of the target it was drawn into
+}
+
+// The grid's target has a stencil buffer only while something inside clips: a clip found at once, deep
+// inside, or added after the grid has already drawn without one, still clips.
+TEST_F(NodeGridTest, AClippingNodeInsideAnActiveGridStillClips) {
+  struct Case {
+    const char* name;
+    int depth;            // plain nodes between the grid and the clipping node
+    bool drawnBeforeClip;  // the grid has drawn once (with no clip inside) before the clip is added
+  };
+  for (const Case& c : {Case{"directly inside", 0, false}, Case{"three levels down", 3, false},
+                        Case{"added after a first draw", 1, true}}) {
+    SCOPED_TRACE(c.name);
+    grid->removeAllChildren();
+    grid->setGridSize(4, 4);
+    grid->setGridActive(true);
+    Node* parent = grid;
+    for (int i = 0; i < c.depth; ++i) {
+      Node* level = Node::create();
+      parent->addChild(level);
+      parent = level;
+    }
+    if (c.drawnBeforeClip) {
+      PixelImage plain = drawAlone(grid, 64, 64);
+      EXPECT_TRUE(colorNear(pixelAt(plain, 48, 32), kClear));
+    }
+    // The left half of the area marks the clip; the blue square over all of it shows only there.
+    ClippingNode* clip = ClippingNode::create(ColorRectNode::create(Rect(0, 0, 32, 64), kRed));
+    clip->addChild(ColorRectNode::create(Rect(0, 0, 64, 64), kBlue));
+    parent->addChild(clip);
+    PixelImage image = drawAlone(grid, 64, 64);
+    EXPECT_TRUE(colorNear(pixelAt(image, 16, 32), kBlue));
+    EXPECT_TRUE(colorNear(pixelAt(image, 48, 32), kClear));
+  }
 }
 
 TEST_F(NodeGridTest, LiquidDeformsTheChildrenAndLeavesTheGridFlatWhenItEnds) {
