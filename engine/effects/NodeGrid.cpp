@@ -65,12 +65,13 @@ bool NodeGrid::prepareTarget(Renderer* renderer) {
     pixelsPerUnit = float(outer->pixelsWide()) / std::max(1.0f, outer->size().width);
   int wide = int(std::ceil(gridRect_.size.width * pixelsPerUnit));
   int high = int(std::ceil(gridRect_.size.height * pixelsPerUnit));
-  // Depth and stencil are as large again as the colour; only a clipping node among the children uses them.
+  // Depth and stencil take as much memory again as the colour; only a clipping node inside uses them.
   bool stencil = clipsInside(this);
   if (!target_ || target_->size().width != gridRect_.size.width || target_->size().height != gridRect_.size.height ||
       target_->pixelsWide() != wide || target_->pixelsHigh() != high || target_->hasStencil() != stencil) {
+    using Buffers = RenderTarget::Buffers;
     target_ = RenderTarget::create(gridRect_.size, pixelsPerUnit,
-                                   stencil ? RenderTarget::Buffers::colorDepthStencil : RenderTarget::Buffers::colorOnly);
+                                   stencil ? Buffers::colorDepthStencil : Buffers::colorOnly);
   }
   return target_ != nullptr;
 }
