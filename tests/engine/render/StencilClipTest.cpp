@@ -174,6 +174,24 @@ TEST_P(SiblingClipTest, EachOfManySiblingClipsSeesOnlyItsOwnMarks) {
 INSTANTIATE_TEST_SUITE_P(Placement, SiblingClipTest, ::testing::Bool(),
                          [](const auto& testCase) { return testCase.param ? "insideAnOuterClip" : "onTheirOwn"; });
 
+TEST_F(StencilLayerTest, AColourOnlyTargetRefusesAClipWithOneLineAndStillDraws) {
+  RefPtr<RenderTarget> colourOnly = RenderTarget::create(Size(kSize, kSize), 1.0f, RenderTarget::Buffers::colorOnly);
+  ASSERT_TRUE(colourOnly);
+  EXPECT_FALSE(colourOnly->hasStencil());
+  renderer->pushRenderTarget(colourOnly);
+  renderer->clear({0, 0, 0, 0});
+  EXPECT_FALSE(renderer->beginStencilLayer());
+  EXPECT_EQ(logLines.size(), 1u);
+  drawRect(Rect(0, 0, kSize, kSize), kGreen);  // unclipped
+  PixelImage image = renderer->readPixels();
+  renderer->popRenderTarget();
+  EXPECT_TRUE(colorNear(pixelAt(image, 8, 16), kGreen));
+  EXPECT_TRUE(colorNear(pixelAt(image, 24, 16), kGreen));
+  // The target it was pushed over still clips.
+  EXPECT_TRUE(renderer->beginStencilLayer());
+  renderer->endStencilLayer();
+}
+
 TEST_F(StencilLayerTest, MarksLeftInATargetAreNotTakenForANewClipWhenItIsDrawnIntoAgain) {
   RefPtr<RenderTarget> drawnInto = RenderTarget::create(Size(kSize, kSize));
   renderer->pushRenderTarget(drawnInto);
