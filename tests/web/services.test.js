@@ -6,6 +6,7 @@
 'use strict';
 const { test, before, after } = require('node:test');
 const assert = require('node:assert/strict');
+const fs = require('node:fs');
 const path = require('node:path');
 const { execFileSync } = require('node:child_process');
 const { serve } = require('./lib/server');
@@ -257,6 +258,22 @@ test('saved files outlive a reload, and so does a removal', async () => {
   page = await mounted(context);
   assert.equal(await call(page, 'harness_read', 'camera/face.txt'), '<missing>');
   assert.equal(await call(page, 'harness_read', 'settings.plist'), 'volume 0.5');
+  await context.close();
+});
+
+test('saving to the album offers the picture as a download; a picture that is not there is not offered', async () => {
+  const context = await browser.newContext({ acceptDownloads: true });
+  const page = await mounted(context);
+  assert.equal(await call(page, 'harness_write', 'share.png', 'the picture'), 1);
+  const [download, offered] = await Promise.all([
+    page.waitForEvent('download'),
+    call(page, 'harness_save', '/data/share.png', 'frosting-fair-share.png'),
+  ]);
+  assert.equal(offered, 1);
+  assert.equal(download.suggestedFilename(), 'frosting-fair-share.png');
+  assert.equal(fs.readFileSync(await download.path(), 'utf8'), 'the picture');
+  assert.equal(await call(page, 'harness_save', '/data/missing.png', 'frosting-fair-missing.png'), 0);
+  assert.equal((await page.evaluate(() => Module.whiskPhotos.saved)), 1);
   await context.close();
 });
 

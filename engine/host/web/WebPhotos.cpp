@@ -16,6 +16,7 @@ int whisk_photos_camera_frame_size(int* width, int* height);
 void whisk_photos_camera_read(std::uint8_t* rgba, int width, int height);
 void whisk_photos_album_choose(const char* path);
 int whisk_photos_album_take();
+int whisk_photos_save(const char* path, const char* name);
 }
 
 namespace whisk {
@@ -125,6 +126,19 @@ void WebPhotos::requestAlbumPicture() {
   albumPending_ = true;
   whisk_photos_album_choose(albumPath().c_str());
   schedule();
+}
+
+// ---- saving
+
+bool WebPhotos::offerAsDownload(const std::string& path) {
+  const size_t slash = path.find_last_of('/');
+  const std::string name = std::string(kDownloadPrefix) + (slash == std::string::npos ? path : path.substr(slash + 1));
+  if (!whisk_photos_save(path.c_str(), name.c_str())) {
+    log("WebPhotos: %s cannot be saved: it is not there", path.c_str());
+    return false;
+  }
+  log("WebPhotos: %s offered as the download %s", path.c_str(), name.c_str());
+  return true;
 }
 
 // ---- every frame

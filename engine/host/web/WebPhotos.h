@@ -48,6 +48,10 @@ class WebPhotos {
 
   // --- the album
   void requestAlbumPicture();
+  // The browser has no album to save into: the picture is offered as a download named
+  // kDownloadPrefix + its file name. False, with a log line, when there is no such file.
+  static constexpr const char* kDownloadPrefix = "frosting-fair-";
+  bool offerAsDownload(const std::string& path);
 
   // The once-a-frame pull while the camera is open or the album is awaited (public for tests).
   void update();

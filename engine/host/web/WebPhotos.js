@@ -230,6 +230,36 @@ var WhiskPhotosLibrary = {
     photos.input.click();
   },
 
+  // Saving to the album: the browser has none, so the picture is offered as a download (the player's
+  // downloads folder, or the browser's own "save" sheet on a phone). 1 when offered, 0 when the file is
+  // not there to offer.
+  whisk_photos_save__deps: ['$WHISK_PHOTOS', '$FS'],
+  whisk_photos_save: function(path, name) {
+    var photos = WHISK_PHOTOS;
+    var file = UTF8ToString(path);
+    var bytes;
+    try {
+      bytes = FS.readFile(file);
+    } catch (error) {
+      photos.log('nothing to save at ' + file);
+      return 0;
+    }
+    var type = /\.jpe?g$/i.test(file) ? 'image/jpeg' : 'image/png';
+    var url = URL.createObjectURL(new Blob([bytes], { type: type }));
+    var link = document.createElement('a');
+    link.href = url;
+    link.download = UTF8ToString(name);
+    link.style.display = 'none';
+    document.body.appendChild(link);
+    link.click();
+    link.remove();
+    // The download has its own copy once it starts; the address is let go a while later.
+    setTimeout(function() { URL.revokeObjectURL(url); }, 60000);
+    photos.stats.saved = (photos.stats.saved || 0) + 1;
+    Module['whiskPhotos'] = photos.stats;
+    return 1;
+  },
+
   whisk_photos_album_take__deps: ['$WHISK_PHOTOS'],
   whisk_photos_album_take: function() {
     var photos = WHISK_PHOTOS;

@@ -75,10 +75,7 @@ void WebServices::openPrivacyPage() {
   whisk_open_privacy_page();
 }
 
-bool WebServices::saveToAlbum(const std::string& path) {
-  log("WebServices: the browser has no album to save %s to", path.c_str());
-  return false;
-}
+bool WebServices::saveToAlbum(const std::string& path) { return photos().offerAsDownload(path); }
 
 void WebServices::sendEmail(const std::string& subject, const std::string&, const std::string&) {
   log("WebServices: the browser sends no e-mail (\"%s\" not sent)", subject.c_str());

@@ -64,6 +64,8 @@ std::vector<std::uint8_t> tone(double seconds, double frequency) {
 
 extern "C" {
 
+int whisk_photos_save(const char* path, const char* name);  // WebPhotos.js
+
 // ---- saved state
 
 EMSCRIPTEN_KEEPALIVE void harness_mount() {
@@ -89,6 +91,9 @@ EMSCRIPTEN_KEEPALIVE const char* harness_read(const char* name) {
 EMSCRIPTEN_KEEPALIVE int harness_mkdir(const char* name) { return FileUtils::getInstance().createDirectory(name) ? 1 : 0; }
 
 EMSCRIPTEN_KEEPALIVE int harness_remove(const char* name) { return FileUtils::getInstance().removeFile(name) ? 1 : 0; }
+
+// ---- saving to the album: a download of the picture
+EMSCRIPTEN_KEEPALIVE int harness_save(const char* path, const char* name) { return whisk_photos_save(path, name); }
 
 // ---- sound
 

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds the browser tests' harness page (ServicesHarness.cpp with the browser host's sound and saved state)
+# Builds the browser tests' harness page (ServicesHarness.cpp with the browser host's sound, saved state and
+# the photos' saving)
 # into build-web/harness/ with Debian's emscripten; skipped when nothing it is made from changed.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/../../.." && pwd)
@@ -12,7 +13,7 @@ sources=(
   "$root/engine/resources/FileUtils.cpp"
   "$root/engine/base/Log.cpp"
 )
-libraries=("$root/engine/host/web/WebAudio.js" "$root/engine/host/web/WebStorage.js")
+libraries=("$root/engine/host/web/WebAudio.js" "$root/engine/host/web/WebStorage.js" "$root/engine/host/web/WebPhotos.js")
 mkdir -p "$out"
 if [[ -f "$out/harness.js" ]]; then
   fresh=1
