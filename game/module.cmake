@@ -62,7 +62,8 @@ set_tests_properties(e2e.same-seed-same-run PROPERTIES LABELS e2e)
 # Every screen covers tall phones and tablets: no black band at the top or bottom of any screen's shot.
 add_test(NAME e2e.frame-edges
          COMMAND sh ${CMAKE_SOURCE_DIR}/tests/e2e/frame-edges.sh $<TARGET_FILE:frosting-fair>
-                 ${CMAKE_SOURCE_DIR}/tests/e2e/screen-tour.script ${CMAKE_BINARY_DIR}/e2e/frame-edges)
+                 ${CMAKE_BINARY_DIR}/e2e/frame-edges ${CMAKE_SOURCE_DIR}/tests/e2e/screen-tour.script
+                 ${CMAKE_SOURCE_DIR}/tests/e2e/rainbow-tour.script)
 set_tests_properties(e2e.frame-edges PROPERTIES LABELS e2e)
 
 # Broken files: the journey from the home screen past the mixer over copies of the built tree with one
