@@ -70,8 +70,9 @@ MODULES = {
                        "resources", "ui"], ["RapidJSON"]),
     "engine/audio": ("`AudioEngine` over an `AudioBackend`; `SilentBackend` until a host installs one",
                      ["base"], []),
-    "engine/host": ("the host interface: `Application`, `HostServices`, `ScreenNames`, `HostEvents`",
-                    ["base", "math", "scene", "director", "events"], []),
+    "engine/host": ("the host interface: `Application`, `HostServices`, `ScreenNames`, `HostEvents`, "
+                    "`installHostAudio`",
+                    ["base", "math", "scene", "director", "events", "audio", "resources"], []),
     "engine/host/camera": ("the camera and the album: `CameraPreview`, `ScriptedCamera`, `DesktopCamera` (V4L2), "
                            "the desktop portal's file chooser (GIO)",
                            ["base", "math", "director", "render", "resources", "scene2d"], ["libv4l2", "GIO"]),

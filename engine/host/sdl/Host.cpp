@@ -10,6 +10,7 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/HostAudio.h"
 #include "engine/host/automation/EventLog.h"
 #include "engine/host/sdl/HostRun.h"
 #include "engine/host/HostServices.h"
@@ -65,11 +66,6 @@ bool setUpPaths(const HostOptions& options) {
     log("Host: cannot use %s as the writable folder", data.c_str());
     return false;
   }
-  // Sounds are named like every other asset: through the search paths.
-  AudioEngine::getInstance().setPathResolver([](const std::string& path) {
-    std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    return full.empty() ? path : full;
-  });
   return true;
 }
 
@@ -110,9 +106,7 @@ int runHost(int argc, char** argv, Application& application) {
   }
 
   // The engine starts silent; the SDL hosts play through SDL_mixer (the device opens on the first sound).
-  AudioEngine::getInstance().setBackend(std::make_unique<SdlMixerBackend>());
-  // Frames are the director's, on the desktop's wall clock and the headless virtual clock alike.
-  AudioEngine::getInstance().setFrameClock([] { return Director::getInstance()->getTotalFrames(); });
+  installHostAudio(std::make_unique<SdlMixerBackend>());
 
   EventLog eventLog;
   run.log = &eventLog;

@@ -7,10 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
+#include "engine/host/HostAudio.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/web/WebCanvas.h"
 #include "engine/host/web/WebInput.h"
@@ -149,13 +149,8 @@ int runHost(int, char**, Application& application) {
   }
   // The saved state (settings, kept face photos) comes back from IndexedDB before the game launches.
   WebStorage::mount(kWritableFolder);
-  // Sounds are named like every other asset: through the search paths, and played by Web Audio.
-  AudioEngine::getInstance().setBackend(std::make_unique<WebAudioBackend>());
-  AudioEngine::getInstance().setPathResolver([](const std::string& path) {
-    std::string full = FileUtils::getInstance().fullPathForFilename(path);
-    return full.empty() ? path : full;
-  });
-  AudioEngine::getInstance().setFrameClock([] { return Director::getInstance()->getTotalFrames(); });
+  // Sounds are played by Web Audio.
+  installHostAudio(std::make_unique<WebAudioBackend>());
 
   Director* director = Director::getInstance();
   director->setFramePlacement(p.canvas.pixelSize(), p.canvas.frameRect());
