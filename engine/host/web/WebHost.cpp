@@ -134,12 +134,6 @@ int runHost(int, char**, Application& application) {
   p.application = &application;
   whisk_set_title(application.windowTitle().c_str());
 
-  if (!makeContext(p, application.surfaceAttributes())) {
-    whisk_page_state("failed", "webgl");
-    return 1;
-  }
-  p.canvas.fit();
-
   FileUtils& files = FileUtils::getInstance();
   files.setAssetRoot(kAssetRoot);
   if (!files.setWritablePath(kWritableFolder)) {
@@ -149,6 +143,13 @@ int runHost(int, char**, Application& application) {
   }
   // The saved state (settings, kept face photos) comes back from IndexedDB before the game launches.
   WebStorage::mount(kWritableFolder);
+  // As on the desktop: the game may begin loading what its first frame shows before the surface opens.
+  application.applicationWillOpenSurface();
+  if (!makeContext(p, application.surfaceAttributes())) {
+    whisk_page_state("failed", "webgl");
+    return 1;
+  }
+  p.canvas.fit();
   // Sounds are played by Web Audio.
   installHostAudio(std::make_unique<WebAudioBackend>());
 
