@@ -101,7 +101,7 @@ void AudioEngine::playBackgroundMusic(const std::string& path, bool loop) {
     music_ = backend_->loadMusic(resolved, error);
     if (music_ == MusicHandle::none) {
       musicPath_.clear();
-      log("audio: cannot load music '%s' (%s): %s", path.c_str(), resolved.c_str(), error.c_str());
+      logOnce("audio: cannot load music '%s' (%s): %s", path.c_str(), resolved.c_str(), error.c_str());
       return;
     }
   }
@@ -166,7 +166,7 @@ EffectHandle AudioEngine::cachedEffect(const std::string& path, const std::strin
   std::string error;
   EffectHandle data = backend_->loadEffect(resolved, error);
   if (data == EffectHandle::none) {
-    log("audio: cannot load effect '%s' (%s): %s", path.c_str(), resolved.c_str(), error.c_str());
+    logOnce("audio: cannot load effect '%s' (%s): %s", path.c_str(), resolved.c_str(), error.c_str());
     return EffectHandle::none;
   }
   std::size_t bytes = backend_->effectBytes(data);

@@ -3,6 +3,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
+#include <unordered_set>
 
 namespace whisk {
 namespace {
@@ -17,6 +18,14 @@ LogSink& sink() {
 }
 bool toStderr = true;
 
+// The lines logOnce has written. Bounded so that a run refusing endless different files cannot grow it
+// without end; past the bound lines are written every time, as log does.
+constexpr size_t kMaxRememberedLines = 4096;
+std::unordered_set<std::string>& writtenOnce() {
+  static std::unordered_set<std::string> lines;
+  return lines;
+}
+
 std::string vformat(const char* format, va_list args) {
   va_list copy;
   va_copy(copy, args);
@@ -28,6 +37,11 @@ std::string vformat(const char* format, va_list args) {
   return text;
 }
 
+void writeLine(const std::string& line) {
+  if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
+  if (sink()) sink()(line);
+}
+
 }  // namespace
 
 void log(const char* format, ...) {
@@ -36,8 +50,19 @@ void log(const char* format, ...) {
   std::string line = vformat(format, args);
   va_end(args);
   std::lock_guard<std::mutex> lock(sinkMutex());
-  if (toStderr) std::fprintf(stderr, "%s\n", line.c_str());
-  if (sink()) sink()(line);
+  writeLine(line);
+}
+
+void logOnce(const char* format, ...) {
+  va_list args;
+  va_start(args, format);
+  std::string line = vformat(format, args);
+  va_end(args);
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  auto& written = writtenOnce();
+  if (written.count(line)) return;
+  if (written.size() < kMaxRememberedLines) written.insert(line);
+  writeLine(line);
 }
 
 LogSink setLogSink(LogSink next) {

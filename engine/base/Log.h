@@ -14,6 +14,11 @@ using LogSink = std::function<void(std::string_view line)>;
 // Formats and writes one line (no trailing newline needed).
 void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
+// Formats the line and writes it unless logOnce already wrote the same line in this run. For what is
+// refused again each time it is asked for (a missing or broken file): the first line says it all, and a
+// screen asking for the file on every entry would otherwise bury the rest of the log.
+void logOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // Replaces the sink; an empty function removes it. Returns the previous sink.
 LogSink setLogSink(LogSink sink);
 

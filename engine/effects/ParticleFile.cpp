@@ -135,7 +135,7 @@ Texture2D* ParticleSystem::textureFromDictionary(const ValueMap& d, const std::s
 
   std::string embedded = text(d, "textureImageData");
   if (embedded.empty()) {
-    log("ParticleSystem '%s': texture '%s' not found and no textureImageData", name.c_str(), file.c_str());
+    logOnce("ParticleSystem '%s': texture '%s' not found and no textureImageData", name.c_str(), file.c_str());
     return nullptr;
   }
   std::string key = name + "#" + (file.empty() ? "textureImageData" : file);
@@ -158,7 +158,7 @@ Texture2D* ParticleSystem::textureFromDictionary(const ValueMap& d, const std::s
 ParticleSystem* ParticleSystem::create(const std::string& plistFile) {
   std::string path = FileUtils::getInstance().fullPathForFilename(plistFile);
   if (path.empty()) {
-    log("ParticleSystem: '%s' not found in the search paths", plistFile.c_str());
+    logOnce("ParticleSystem: '%s' not found in the search paths", plistFile.c_str());
     return nullptr;
   }
   Value root = PlistReader::read(path);

@@ -11,7 +11,7 @@ SpriteFrame* SpriteFrame::create(Texture2D* texture, const Rect& rect, bool rota
 
 SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
   if (!texture) {
-    log("SpriteFrame: the texture is null");
+    logOnce("SpriteFrame: the texture is null");
     return nullptr;
   }
   Rect whole{0, 0, static_cast<float>(texture->pixelsWide()), static_cast<float>(texture->pixelsHigh())};
@@ -21,7 +21,7 @@ SpriteFrame* SpriteFrame::createWithTexture(Texture2D* texture) {
 bool SpriteFrame::init(Texture2D* texture, const Rect& rect, bool rotated, const Vec2& offset,
                        const Size& originalSize) {
   if (!texture) {
-    log("SpriteFrame: the texture is null");
+    logOnce("SpriteFrame: the texture is null");
     return false;
   }
   texture_ = texture;

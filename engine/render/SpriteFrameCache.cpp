@@ -93,7 +93,7 @@ SpriteFrameCache& SpriteFrameCache::getInstance() {
 bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   std::string key = FileUtils::getInstance().fullPathForFilename(plist);
   if (key.empty()) {
-    log("SpriteFrameCache: sheet '%s' not found in the search paths", plist.c_str());
+    logOnce("SpriteFrameCache: sheet '%s' not found in the search paths", plist.c_str());
     return false;
   }
   bool reloading = sheets_.count(key) > 0;
@@ -104,7 +104,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
   const ValueMap& top = root.asValueMap();
   auto framesIt = top.find("frames");
   if (framesIt == top.end() || framesIt->second.getType() != Value::Type::map) {
-    log("SpriteFrameCache: sheet '%s' has no \"frames\" dictionary", plist.c_str());
+    logOnce("SpriteFrameCache: sheet '%s' has no \"frames\" dictionary", plist.c_str());
     return false;
   }
   std::string textureFile;
@@ -113,7 +113,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     const ValueMap& metadata = metadataIt->second.asValueMap();
     auto format = metadata.find("format");
     if (format != metadata.end() && format->second.asInt() != 2) {
-      log("SpriteFrameCache: sheet '%s' has format %d; only format 2 is read", plist.c_str(),
+      logOnce("SpriteFrameCache: sheet '%s' has format %d; only format 2 is read", plist.c_str(),
           format->second.asInt());
       return false;
     }
@@ -134,7 +134,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     std::string problem;
     if (entry.getType() != Value::Type::map || !parseFrame(name, entry, &frame, &problem)) {
       if (problem.empty()) problem = "frame '" + name + "' is not a dictionary";
-      log("SpriteFrameCache: sheet '%s': %s", plist.c_str(), problem.c_str());
+      logOnce("SpriteFrameCache: sheet '%s': %s", plist.c_str(), problem.c_str());
       return false;
     }
     parsed.push_back(std::move(frame));
@@ -147,7 +147,7 @@ bool SpriteFrameCache::addSpriteFramesWithFile(const std::string& plist) {
     float areaH = frame.rotated ? frame.rect.size.width : frame.rect.size.height;
     if (frame.rect.getMinX() < 0 || frame.rect.getMinY() < 0 || frame.rect.getMinX() + areaW > picture.width ||
         frame.rect.getMinY() + areaH > picture.height) {
-      log("SpriteFrameCache: sheet '%s': frame '%s' lies outside its %gx%g picture", plist.c_str(),
+      logOnce("SpriteFrameCache: sheet '%s': frame '%s' lies outside its %gx%g picture", plist.c_str(),
           frame.name.c_str(), picture.width, picture.height);
       return false;
     }
@@ -172,7 +172,7 @@ bool SpriteFrameCache::isSpriteFramesWithFileLoaded(const std::string& plist) co
 
 void SpriteFrameCache::addSpriteFrame(SpriteFrame* frame, const std::string& name) {
   if (!frame) {
-    log("SpriteFrameCache::addSpriteFrame: the frame for '%s' is null", name.c_str());
+    logOnce("SpriteFrameCache::addSpriteFrame: the frame for '%s' is null", name.c_str());
     return;
   }
   forgetSheetName(name, false);

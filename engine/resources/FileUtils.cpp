@@ -133,7 +133,7 @@ bool FileUtils::isDirectoryExist(const std::string& name) const { return !findDi
 std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
   std::string directory = findDirectory(folder);
   if (directory.empty()) {
-    log("FileUtils: folder '%s' not found in the search paths", folder.c_str());
+    logOnce("FileUtils: folder '%s' not found in the search paths", folder.c_str());
     return {};
   }
   std::vector<std::string> entries;
@@ -148,7 +148,7 @@ std::vector<std::string> FileUtils::listFiles(const std::string& folder) const {
       entries.push_back(directory + name);
     }
   }
-  if (error) log("FileUtils: cannot list '%s': %s", directory.c_str(), error.message().c_str());
+  if (error) logOnce("FileUtils: cannot list '%s': %s", directory.c_str(), error.message().c_str());
   std::sort(entries.begin(), entries.end());
   return entries;
 }
@@ -164,13 +164,13 @@ int FileUtils::getFileCountInFolder(const std::string& folder) const {
 std::vector<uint8_t> FileUtils::getDataFromFile(const std::string& name) const {
   std::string path = fullPathForFilename(name);
   if (path.empty()) {
-    log("FileUtils: '%s' not found in the search paths", name.c_str());
+    logOnce("FileUtils: '%s' not found in the search paths", name.c_str());
     return {};
   }
   std::ifstream stream(path, std::ios::binary);
   std::vector<uint8_t> data((std::istreambuf_iterator<char>(stream)), std::istreambuf_iterator<char>());
   if (!stream.good() && !stream.eof()) {
-    log("FileUtils: cannot read '%s'", path.c_str());
+    logOnce("FileUtils: cannot read '%s'", path.c_str());
     return {};
   }
   return data;

@@ -212,7 +212,7 @@ bool Image::loadFromFile(const std::string& name) {
   std::string path = files.fullPathForFilename(name);
   if (path.empty()) {
     *this = Image();
-    log("Image: '%s' not found in the search paths", name.c_str());
+    logOnce("Image: '%s' not found in the search paths", name.c_str());
     return false;
   }
   std::vector<uint8_t> data = files.getDataFromFile(path);
@@ -222,7 +222,7 @@ bool Image::loadFromFile(const std::string& name) {
 bool Image::loadFromMemory(const uint8_t* data, size_t size, std::string_view sourceName) {
   std::string error;
   if (decodeFromMemory(data, size, sourceName, error)) return true;
-  log("Image: %s", error.c_str());
+  logOnce("Image: %s", error.c_str());
   return false;
 }
 

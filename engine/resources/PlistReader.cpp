@@ -152,7 +152,7 @@ Value PlistReader::readFromString(std::string_view text, std::string_view source
   std::string problem;
   Value value = parse(text, &problem);
   if (!problem.empty()) {
-    log("Plist '%.*s': %s", static_cast<int>(sourceName.size()), sourceName.data(), problem.c_str());
+    logOnce("Plist '%.*s': %s", static_cast<int>(sourceName.size()), sourceName.data(), problem.c_str());
   }
   return value;
 }
@@ -161,7 +161,7 @@ Value PlistReader::read(const std::string& name) {
   FileUtils& files = FileUtils::getInstance();
   std::string path = files.fullPathForFilename(name);
   if (path.empty()) {
-    log("Plist '%s': not found in the search paths", name.c_str());
+    logOnce("Plist '%s': not found in the search paths", name.c_str());
     return {};
   }
   return readFromString(files.getStringFromFile(path), name);

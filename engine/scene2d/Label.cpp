@@ -62,7 +62,7 @@ bool Label::setFont(const std::string& fontFile, float fontSize) {
   }
   std::string full = FileUtils::getInstance().fullPathForFilename(fontFile);
   if (full.empty()) {
-    log("Label: font '%s' not found in the search paths", fontFile.c_str());
+    logOnce("Label: font '%s' not found in the search paths", fontFile.c_str());
     return false;
   }
   FontAtlas* atlas = atlasFor(full, fontSize, outlineWidth_);

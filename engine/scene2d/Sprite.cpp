@@ -15,7 +15,7 @@ Sprite* Sprite::create(const std::string& file) { return createAutoreleased<Spri
 
 Sprite* Sprite::createWithTexture(Texture2D* texture) {
   if (!texture) {
-    log("Sprite::createWithTexture: the texture is null");
+    logOnce("Sprite::createWithTexture: the texture is null");
     return nullptr;
   }
   return createAutoreleased<Sprite>(texture, Rect({0, 0}, texture->contentSize()));
@@ -23,7 +23,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture) {
 
 Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
   if (!texture) {
-    log("Sprite::createWithTexture: the texture is null");
+    logOnce("Sprite::createWithTexture: the texture is null");
     return nullptr;
   }
   return createAutoreleased<Sprite>(texture, rect);
@@ -31,7 +31,7 @@ Sprite* Sprite::createWithTexture(Texture2D* texture, const Rect& rect) {
 
 Sprite* Sprite::createWithSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("Sprite::createWithSpriteFrame: the frame is null");
+    logOnce("Sprite::createWithSpriteFrame: the frame is null");
     return nullptr;
   }
   return createAutoreleased<Sprite>(frame);
@@ -93,7 +93,7 @@ void Sprite::setTextureRect(const Rect& rect) { showRect(rect, false, {}, rect.s
 
 void Sprite::setSpriteFrame(SpriteFrame* frame) {
   if (!frame) {
-    log("Sprite::setSpriteFrame: the frame is null");
+    logOnce("Sprite::setSpriteFrame: the frame is null");
     return;
   }
   RefPtr<SpriteFrame> keep(frame);  // setTexture below may drop the last other reference

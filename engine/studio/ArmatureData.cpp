@@ -237,14 +237,14 @@ bool ArmatureDataManager::addArmatureFileInfo(const std::string& file) {
   if (files_.count(file)) return true;
   FileUtils& files = FileUtils::getInstance();
   if (file.empty() || !files.isFileExist(file)) {
-    log("armature file \"%s\" not found", file.c_str());
+    logOnce("armature file \"%s\" not found", file.c_str());
     return false;
   }
   std::vector<std::string> sheets;
   std::string error;
   auto armatures = parseArmatureFile(file, files.getStringFromFile(file), sheets, error);
   if (armatures.empty()) {
-    log("armature file %s", error.c_str());
+    logOnce("armature file %s", error.c_str());
     return false;
   }
   for (const std::string& sheet : sheets) SpriteFrameCache::getInstance().addSpriteFramesWithFile(sheet);

@@ -21,13 +21,13 @@ std::shared_ptr<const SceneData> SceneReader::loadScene(const std::string& file)
   if (auto it = cache_.find(file); it != cache_.end()) return it->second;
   FileUtils& files = FileUtils::getInstance();
   if (file.empty() || !files.isFileExist(file)) {
-    log("scene file \"%s\" not found", file.c_str());
+    logOnce("scene file \"%s\" not found", file.c_str());
     return nullptr;
   }
   std::string error;
   auto scene = parseScene(file, files.getStringFromFile(file), error);
   if (!scene) {
-    log("scene file %s", error.c_str());
+    logOnce("scene file %s", error.c_str());
     return nullptr;
   }
   cache_[file] = scene;
@@ -43,7 +43,7 @@ ActionTimeline* SceneReader::createTimeline(const std::string& file) {
   auto scene = loadScene(file);
   if (!scene) return nullptr;
   if (!scene->timeline) {
-    log("scene file %s has no timeline", file.c_str());
+    logOnce("scene file %s has no timeline", file.c_str());
     return nullptr;
   }
   return ActionTimeline::create(scene->timeline);
@@ -64,7 +64,7 @@ Node* SceneReader::buildNode(const NodeData& data, const SceneData& scene) {
   Node* node = nodeKindRow(data.kind).build(data, *this);
   if (!node) {
     // The cause (a missing particle file, a cut-off armature) has its own line; this one says where.
-    log("scene file %s: node \"%s\" (%s) could not be built and is left out", scene.file.c_str(),
+    logOnce("scene file %s: node \"%s\" (%s) could not be built and is left out", scene.file.c_str(),
         data.name.c_str(), nodeKindName(data.kind));
     return nullptr;
   }

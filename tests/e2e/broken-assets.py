@@ -119,6 +119,11 @@ def run_case(program, assets, out, kind, relative, decorative, fault, rng):
     logs = [e["text"] for e in events if e.get("ev") == "log"]
     if (kind, fault) not in UNREMARKABLE and not any(relative in text for text in logs):
         return name, f"no log line names {relative}"
+    # A file refused again each time a screen asks for it is said once: repeats would bury the rest.
+    naming = [text for text in logs if relative in text]
+    repeated = sorted({text for text in naming if naming.count(text) > 1})
+    if repeated:
+        return name, f"{len(repeated)} line(s) about {relative} written more than once, e.g. {repeated[0]!r}"
     ended = any(e.get("ev") == "end" for e in events)
     failed = [e for e in events if e.get("ev") == "script"]
     if decorative and not (run.returncode == 0 and ended):

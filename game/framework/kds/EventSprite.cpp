@@ -15,7 +15,7 @@ EventSprite* EventSprite::create(const std::string& path) { return whisk::create
 
 EventSprite* EventSprite::createWithTex(whisk::Texture2D* texture) {
   if (!texture) {
-    whisk::log("EventSprite::createWithTex: the texture is null");
+    whisk::logOnce("EventSprite::createWithTex: the texture is null");
     return nullptr;
   }
   return whisk::createAutoreleased<EventSprite>(texture, whisk::Rect({0, 0}, texture->contentSize()));
@@ -23,7 +23,7 @@ EventSprite* EventSprite::createWithTex(whisk::Texture2D* texture) {
 
 EventSprite* EventSprite::createWithSpriteFrame(whisk::SpriteFrame* frame) {
   if (!frame) {
-    whisk::log("EventSprite::createWithSpriteFrame: the frame is null");
+    whisk::logOnce("EventSprite::createWithSpriteFrame: the frame is null");
     return nullptr;
   }
   return whisk::createAutoreleased<EventSprite>(frame);

@@ -13,7 +13,7 @@ MoveSprite* MoveSprite::create(const std::string& path) { return whisk::createAu
 
 MoveSprite* MoveSprite::createWithTex(whisk::Texture2D* texture) {
   if (!texture) {
-    whisk::log("MoveSprite::createWithTex: the texture is null");
+    whisk::logOnce("MoveSprite::createWithTex: the texture is null");
     return nullptr;
   }
   return whisk::createAutoreleased<MoveSprite>(texture, whisk::Rect({0, 0}, texture->contentSize()));
@@ -21,7 +21,7 @@ MoveSprite* MoveSprite::createWithTex(whisk::Texture2D* texture) {
 
 MoveSprite* MoveSprite::createWithSpriteFrame(whisk::SpriteFrame* frame) {
   if (!frame) {
-    whisk::log("MoveSprite::createWithSpriteFrame: the frame is null");
+    whisk::logOnce("MoveSprite::createWithSpriteFrame: the frame is null");
     return nullptr;
   }
   return whisk::createAutoreleased<MoveSprite>(frame);

@@ -33,7 +33,7 @@ MultiSprite* MultiSprite::create(const std::string& path) {
 
 MultiSprite* MultiSprite::createWithTex(whisk::Texture2D* texture) {
   if (!texture) {
-    whisk::log("MultiSprite::createWithTex: the texture is null");
+    whisk::logOnce("MultiSprite::createWithTex: the texture is null");
     return nullptr;
   }
   return createWithTex(texture, whisk::Rect({0, 0}, texture->contentSize()));
@@ -41,7 +41,7 @@ MultiSprite* MultiSprite::createWithTex(whisk::Texture2D* texture) {
 
 MultiSprite* MultiSprite::createWithTex(whisk::Texture2D* texture, const whisk::Rect& rect) {
   if (!texture) {
-    whisk::log("MultiSprite::createWithTex: the texture is null");
+    whisk::logOnce("MultiSprite::createWithTex: the texture is null");
     return nullptr;
   }
   MultiSprite* piece = whisk::createAutoreleased<MultiSprite>(texture, rect);

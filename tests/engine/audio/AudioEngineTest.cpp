@@ -141,7 +141,7 @@ TEST_F(AudioEngineTest, AMissingFileLogsOneLineAndItsIdAnswersToNothing) {
   EXPECT_EQ(fake->voices.size(), 1u);
   EXPECT_EQ(engine->getEffectState(before), State::playing);
   EXPECT_FALSE(engine->preloadEffect("sound/nothing_here.mp3"));
-  EXPECT_EQ(log.lines.size(), 2u);
+  EXPECT_EQ(log.lines.size(), 1u);  // refused again, not said again
 }
 
 TEST_F(AudioEngineTest, WithoutADeviceTheGamePlaysOnSilentlyAfterOneLine) {

@@ -94,15 +94,22 @@ TEST_F(FileSearchTest, FolderListingFollowsTheSearchAndSkipsHiddenFiles) {
   EXPECT_FALSE(files.isDirectoryExist("PNG/decoration/icon/none"));
 }
 
-TEST_F(FileSearchTest, ReadingAMissingFileGivesNothingAndOneLogLine) {
+TEST_F(FileSearchTest, ReadingAMissingFileGivesNothingAndOneLogLineInTheRun) {
   putFile(assets() + "sound/click.mp3", std::string("\0\1\2", 3));
   EXPECT_EQ(files.getDataFromFile("sound/click.mp3"), (std::vector<uint8_t>{0, 1, 2}));
 
   LogRecorder log;
   EXPECT_TRUE(files.getDataFromFile("sound/none.mp3").empty());
   EXPECT_EQ(files.getStringFromFile("sound/none.mp3"), "");
-  ASSERT_EQ(log.lines().size(), 2u);
+  ASSERT_EQ(log.lines().size(), 1u);  // asked twice, said once
   EXPECT_NE(log.lines()[0].find("sound/none.mp3"), std::string::npos);
+
+  EXPECT_TRUE(files.getDataFromFile("sound/other.mp3").empty());
+  ASSERT_EQ(log.lines().size(), 2u);
+  EXPECT_NE(log.lines()[1].find("sound/other.mp3"), std::string::npos);
+
+  putFile(assets() + "sound/none.mp3", "ok");  // a file that turns up is read as ever
+  EXPECT_EQ(files.getStringFromFile("sound/none.mp3"), "ok");
 }
 
 using WritableDirectoryTest = FileUtilsTest;

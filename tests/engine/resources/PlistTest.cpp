@@ -56,12 +56,15 @@ TEST_F(PlistTest, MalformedInputGivesNullAndOneLineNamingFileLineAndProblem) {
       {plist("<array>\n<colour>pink</colour>\n</array>"), "line 4: unknown element <colour>"},
       {plist(deep), "nested too deeply"},
   };
+  int fileNumber = 0;
   for (const Case& c : cases) {
     LogRecorder log;
-    Value value = PlistReader::readFromString(c.text, "particles/bad.plist");
+    // A file of its own for each case: a refusal already logged for a file is not logged again.
+    const std::string file = "particles/bad" + std::to_string(++fileNumber) + ".plist";
+    Value value = PlistReader::readFromString(c.text, file);
     EXPECT_TRUE(value.isNull()) << c.problem;
     ASSERT_EQ(log.lines().size(), 1u) << c.problem;
-    EXPECT_NE(log.lines()[0].find("particles/bad.plist"), std::string::npos) << log.lines()[0];
+    EXPECT_NE(log.lines()[0].find(file), std::string::npos) << log.lines()[0];
     EXPECT_NE(log.lines()[0].find(c.problem), std::string::npos) << log.lines()[0];
   }
 

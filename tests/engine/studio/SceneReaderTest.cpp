@@ -288,8 +288,9 @@ TEST_F(SceneReaderTest, EachLeftOutNodeHasOneLineAndNoOtherLinesAppear) {
     if (line.find("could not be built and is left out") != std::string::npos) ++placeLines;
   }
   EXPECT_EQ(placeLines, 6);
-  // Its cause and where it was, per node; the two buttons' missing picture once each.
-  EXPECT_EQ(logLines.size(), 6u * 2 + 2) << ::testing::PrintToString(logLines);
+  // Where it was, per node; each cause once, though two nodes share 'nowhere.plist' and the two buttons
+  // their missing picture.
+  EXPECT_EQ(logLines.size(), 6u + 5 + 1) << ::testing::PrintToString(logLines);
 }
 
 TEST_F(SceneReaderTest, AButtonWhosePictureIsMissingKeepsItsSizeAndCanBeTapped) {
