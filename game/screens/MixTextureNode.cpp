@@ -7,6 +7,7 @@
 #include "engine/effects/RenderTexture.h"
 #include "engine/render/ProgramCache.h"
 #include "engine/render/ProgramState.h"
+#include "engine/render/RenderTypes.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/scene2d/Sprite.h"
 
@@ -15,7 +16,8 @@ using namespace whisk;
 namespace {
 // The picture's own colour, its rows below the band dropped, its rows above the band's top fading out
 // over "upDistancef" and its lowest rows fading in over "downDistancef"; the sprite's colour and opacity
-// are not applied. Heights are fractions of the picture from its bottom.
+// are not applied. Heights are fractions of the picture from its bottom. useTarget draws with no fade-in
+// of its own ("downDistancef" is a hair): the seam comes from the band below, see kUnder.
 constexpr const char* kFragment = R"(
 precision mediump float;
 uniform sampler2D u_texture;
@@ -37,6 +39,12 @@ void main() {
   gl_FragColor = color;
 }
 )";
+
+// A band is drawn under what the canvas holds: it fills only what the bands below leave uncovered. Over
+// a seam the band below fades out, 1 - t, so the new band shows t of itself: an exact cross-fade, opaque
+// all the way (drawing it over with its own fade-in left t + (1 - t)^2, three quarters mid-seam). Where a
+// thin band lets three bands meet, each still takes only what is left, so the shares add up to one.
+constexpr BlendFunc kUnder{BlendFactor::oneMinusDestinationAlpha, BlendFactor::one};
 }  // namespace
 
 const char* MixTextureNode::fragmentShader() { return kFragment; }
@@ -85,7 +93,8 @@ void MixTextureNode::useTarget(Sprite* band, float top) {
   const float seam = std::min(changeDistance_, bandTop - lastTop_) / size_.height;
   upFade_ = std::max(downFade_, seam);
   state->setUniform("upDistancef", upFade_);
-  state->setUniform("downDistancef", downFade_);
+  state->setUniform("downDistancef", kFirstFade);
+  band->setBlendFunc(kUnder);
   state->setUniform("maxHeight", bandTop / size_.height);
   state->setUniform("minHeight", lastTop_ / size_.height);
   // Drawn now, so the next band is drawn over a finished canvas.

@@ -2,8 +2,9 @@
 // horizontal band from the top of the last band up to a given height, each band cross-fading into the
 // one below: the striped sponge of a rainbow cupcake. The bands are drawn through the "TextureMix" GL
 // program (kept in the renderer's program cache under that name), which keeps only the rows of the
-// picture inside the band and fades its bottom in and its top out; consecutive bands share their seam,
-// at most 15 points long and never shorter than the seam below. The canvas is drawn centred on the
+// picture inside the band and fades its top out; each band is drawn under the canvas, so it fills what
+// the band below leaves over their shared seam (an exact, opaque cross-fade), a seam at most 15 points
+// long and never shorter than the seam below. The canvas is drawn centred on the
 // node's position, and can be saved as a picture.
 // Depends on: effects (RenderTexture), render (ProgramCache, ProgramState), scene2d (Sprite).
 // Does not: keep the band sprites (each is drawn once, at once, into the canvas).

@@ -92,6 +92,47 @@ TEST_F(MixTextureNodeTest, TwoBandsMeetInASeamAsLongAsTheChangeDistance) {
   EXPECT_LT(at(node.get(), 42).b, at(node.get(), 52).b);
 }
 
+// Over a seam the two colours share each row and nothing shows through: at every height the row is
+// opaque and is the cross-fade of the lower band into the upper one, even where a thin band lets three
+// bands meet. (Drawn over each other, a seam was three quarters opaque at its middle.)
+TEST_F(MixTextureNodeTest, SeamsAreOpaqueCrossFades) {
+  const Color4B kC{250, 220, 40, 255};
+  struct Case {
+    const char* name;
+    std::vector<std::pair<Color4B, float>> bands;  // colour, top
+  };
+  const std::vector<Case> cases = {
+      {"two thick bands", {{kA, 40}, {kB, 100}}},
+      {"a thin band between two", {{kA, 40}, {kB, 45}, {kC, 100}}},
+      {"three thin bands", {{kA, 30}, {kB, 36}, {kC, 41}, {kA, 100}}},
+  };
+  for (const Case& c : cases) {
+    RefPtr<MixTextureNode> node(MixTextureNode::create({20, 100}));
+    ASSERT_TRUE(node);
+    int key = 0;
+    for (const auto& [colour, top] : c.bands) node->useTarget(solid(colour, "test/seam" + std::to_string(key++)), top);
+    for (int h = 0; h < 100; ++h) {
+      Color4B row = at(node.get(), h);
+      EXPECT_GE(row.a, 253) << c.name << ", height " << h;
+      // A cross-fade of the band colours never leaves their range in any channel.
+      int low = 255, high = 0;
+      for (const auto& [colour, top] : c.bands) low = std::min<int>(low, colour.r), high = std::max<int>(high, colour.r);
+      EXPECT_GE(row.r + 2, low) << c.name << ", height " << h;
+      EXPECT_LE(row.r, high + 2) << c.name << ", height " << h;
+    }
+  }
+  // Two bands: each row of the seam is the exact mix, the upper band's share growing with the height.
+  RefPtr<MixTextureNode> node(MixTextureNode::create({20, 100}));
+  node->useTarget(solid(kA, "test/a"), 40);
+  node->useTarget(solid(kB, "test/b"), 100);
+  for (int h : {41, 44, 47, 50, 53}) {
+    const float t = (h + 0.5f - 40) / 15;
+    Color4B row = at(node.get(), h);
+    EXPECT_NEAR(row.r, kA.r * (1 - t) + kB.r * t, 6) << "height " << h;
+    EXPECT_NEAR(row.b, kA.b * (1 - t) + kB.b * t, 6) << "height " << h;
+  }
+}
+
 TEST_F(MixTextureNodeTest, OneBandFillsFromBottomToTopWithoutASeam) {
   RefPtr<MixTextureNode> node(MixTextureNode::create({20, 100}));
   ASSERT_TRUE(node);
