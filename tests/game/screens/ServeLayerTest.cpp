@@ -62,6 +62,19 @@ TEST_F(ServeLayerTest, TheChefComesInOnTheLeftThenThePlateAndACustomerFromTheRig
   EXPECT_NE(layer->getPlateDrag(), nullptr);
   runSeconds(ServeLayer::kPhotoPromptDelay - ServeLayer::kInputDelay);
   EXPECT_TRUE(layer->getFinger()->isVisible()) << "the photo prompt on the customer's face";
+  {
+    // The hand points up at the face from under the chin: the face frame it is about stays in sight.
+    Node* finger = layer->getFinger();
+    const Rect hand = CocosHelper::worldBoundingBox(finger);
+    const Rect local = customer->getFace()->getDisplayBoundingBox();
+    const Vec2 low = customer->convertToWorldSpace({local.getMinX(), local.getMinY()});
+    const Vec2 high = customer->convertToWorldSpace({local.getMaxX(), local.getMaxY()});
+    const Rect face(low.x, low.y, high.x - low.x, high.y - low.y);
+    EXPECT_LE(hand.getMaxY(), face.getMinY() + 0.15f * face.size.height) << "the hand covers the face";
+    EXPECT_GE(hand.getMaxY(), face.getMinY() - 10) << "the hand points at the face";
+    EXPECT_GT(hand.getMaxX(), face.getMidX());
+    EXPECT_LT(hand.getMinX(), face.getMidX());
+  }
   EXPECT_EQ(played(ServeLayer::kComingVoice), 1u);
   EXPECT_EQ(played(ServeLayer::kPhotoVoice), 1u);
   for (const char* name : {"btn_home", "btn_camer", "btn_pre"}) EXPECT_TRUE(node(layer, name)->isVisible()) << name;
