@@ -38,6 +38,8 @@ const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"Sele
                                {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3},
                                {"EatLayer", 3},    {"ServeLayer", 3.5f}};
 
+constexpr float kButtonGap = 0;  // the discs of two buttons' boxes may not overlap (their pictures keep a margin)
+
 bool shown(const Node* node) {
   for (const Node* n = node; n; n = n->getParent()) {
     if (!n->isVisible()) return false;
@@ -151,6 +153,38 @@ TEST_P(PeopleClearOfButtonsTest, NoChildOverlapsAButton) {
     runFrames(6);
   }
   EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
+}
+
+// Buttons stand apart from one another: two round buttons that touch read as one thing, and a finger
+// aimed at one may press the other. Each shown button is taken as the disc inside its box (our buttons
+// are round), so a button's turning or rocking does not grow it. The round buttons are the navigation
+// and corner buttons ("btn_...") and the more-games button; a shelf of jars is not round.
+TEST_P(PeopleClearOfButtonsTest, NoButtonTouchesAnother) {
+  const auto& [which, frame] = GetParam();
+  showScreen(which, frame);
+  struct Disc {
+    std::string name;
+    Vec2 centre;
+    float radius;
+  };
+  std::vector<Disc> discs;
+  CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+    bool round = (dynamic_cast<ui::Button*>(n) && n->getName().rfind("btn_", 0) == 0) ||
+                 dynamic_cast<SSCMoreGameButton*>(n);
+    if (!round || !shown(n)) return;
+    const Size& size = n->getContentSize();
+    Vec2 centre = n->convertToWorldSpace({size.width / 2, size.height / 2});
+    Vec2 edge = n->convertToWorldSpace({size.width / 2 + std::min(size.width, size.height) / 2, size.height / 2});
+    discs.push_back({n->getName(), centre, centre.distance(edge)});
+  });
+  std::ostringstream touching;
+  for (size_t i = 0; i < discs.size(); ++i) {
+    for (size_t j = i + 1; j < discs.size(); ++j) {
+      const float gap = discs[i].centre.distance(discs[j].centre) - discs[i].radius - discs[j].radius;
+      if (gap < kButtonGap) touching << " \"" << discs[i].name << "\" and \"" << discs[j].name << "\" " << gap << " apart;";
+    }
+  }
+  EXPECT_EQ(touching.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
 
 // The people screen's bench moves clear of the corner buttons as a row: its three children keep their
