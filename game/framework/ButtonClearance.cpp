@@ -136,6 +136,25 @@ Vec2 ButtonClearance::clearSpot(Node* person, const Vec2& spot) {
   return clearSpot(person, spot, buttonBoxes(screenOf(person)));
 }
 
+bool ButtonClearance::wayClear(Node* person, const Vec2& from, const Vec2& to) {
+  if (!person) return true;
+  const std::vector<Rect> buttons = buttonBoxes(screenOf(person));
+  const Rect area = visibleArea();
+  const Rect start = personBoxAt(person, from), end = personBoxAt(person, to);
+  const float length = (end.origin - start.origin).length();
+  const int looks = static_cast<int>(length / kStep) + 1;
+  for (int i = 0; i <= looks; ++i) {
+    const float t = static_cast<float>(i) / static_cast<float>(looks);
+    Rect box = start;
+    box.origin = start.origin + (end.origin - start.origin) * t;
+    // Only what is on screen can be seen behind a button.
+    const Rect seen = cut(box, area);
+    if (seen.size.width <= 0 || seen.size.height <= 0) continue;
+    if (std::any_of(buttons.begin(), buttons.end(), [&](const Rect& b) { return overlaps(seen, b, kMargin); })) return false;
+  }
+  return true;
+}
+
 std::vector<Vec2> ButtonClearance::clearRow(Node* person, const std::vector<Vec2>& spots) {
   if (!person || spots.size() < 2) {
     std::vector<Vec2> one;

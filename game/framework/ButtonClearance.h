@@ -40,6 +40,10 @@ class ButtonClearance {
   static whisk::Vec2 clearSpot(whisk::Node* person, const whisk::Vec2& spot, const std::vector<whisk::Rect>& buttons);
   // The same against the buttons of the screen the person has been added to (its topmost ancestor).
   static whisk::Vec2 clearSpot(whisk::Node* person, const whisk::Vec2& spot);
+  // Whether `person` walking straight from `from` to `to` (points in its parent's space) stays clear of
+  // the buttons of its screen by the margin all the way (looked at every kStep world units). A child
+  // walking in to a clear spot may still pass behind a corner button on the way.
+  static bool wayClear(whisk::Node* person, const whisk::Vec2& from, const whisk::Vec2& to);
   // A row of spots (a bench) that keeps its order and even spacing: its two ends are moved clear as
   // clearSpot moves one spot, measured with `person`'s box, and the spots between are spread evenly
   // between them; a spot between that is still not clear is moved on its own.

@@ -29,6 +29,7 @@ constexpr float kSwapOutSeconds = 0.7f;
 constexpr float kSwapInSeconds = 0.5f;
 // Room for arms and legs swinging past the idle outline while the child walks.
 constexpr float kWalkSwing = 24;
+constexpr float kPopUpStartScale = 0.2f;  // a popping-up child starts at a fifth of its size
 
 float signOf(float value) { return value < 0 ? -1.0f : 1.0f; }
 
@@ -125,6 +126,24 @@ void LQ_Model::showEndWithHappy(const Vec2& target, float duration, ActionHelper
   placeOutside(target, dir);
   getAnimation()->play(LQ_Model_action::run_action);
   runAction(Sequence::create(MoveTo::create(duration, target),
+                             CallFunc::create(whileOnStage(this, [this] { getAnimation()->play(LQ_Model_action::jump_action); }))));
+}
+
+Vec2 LQ_Model::outsideStart(const Vec2& target, ActionHelper::ShowDirection dir) {
+  const Vec2 here = getPosition();
+  placeOutside(target, dir);
+  const Vec2 start = getPosition();
+  setPosition(here);
+  return start;
+}
+
+void LQ_Model::popUpWithHappy(const Vec2& target) {
+  stopAllActions();
+  setPlace(target);
+  setPosition(target);
+  const float scaleX = getScaleX(), scaleY = getScaleY();
+  setScale(scaleX * kPopUpStartScale, scaleY * kPopUpStartScale);
+  runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kPopUpSeconds, scaleX, scaleY)),
                              CallFunc::create(whileOnStage(this, [this] { getAnimation()->play(LQ_Model_action::jump_action); }))));
 }
 

@@ -52,6 +52,12 @@ class LQ_Model : public whisk::studio::Armature {
   void playEndDefault(const std::string& name);
   void showFromOut(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir);
   void showEndWithHappy(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir);
+  // Where showFromOut and showEndWithHappy start: off screen on side `dir`, level with `target`.
+  whisk::Vec2 outsideStart(const whisk::Vec2& target, ActionHelper::ShowDirection dir);
+  // Pops up at `target` instead of walking there (for a spot whose way in passes behind buttons): grows
+  // from its feet with a little overshoot, then jumps for joy as showEndWithHappy ends.
+  void popUpWithHappy(const whisk::Vec2& target);
+  static constexpr float kPopUpSeconds = 0.45f;
   // Trades places, size and depth with `other`: this one leaves the screen and comes back from the right.
   // Places, not positions: a child still walking in trades the spot it was walking to.
   void changeFocure(LQ_Model* other, std::function<void()> done);

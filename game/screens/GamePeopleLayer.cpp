@@ -26,7 +26,6 @@ const Vec2 GamePeopleLayer::kOtherHappyPlace{200, 637.03f};
 const Vec2 GamePeopleLayer::kOtherDefaultPlace{120, 637.03f};
 
 namespace {
-constexpr float kWalkSeconds = 0.8f;
 constexpr float kHeartDelay = 0.6f;
 const Vec2 kHeartPoint{-90.5f, 132.27f};  // the chef's hand, in the chef's space
 
@@ -101,8 +100,13 @@ void GamePeopleLayer::happyAnimal() {
   } else {
     createotherModel();
     if (other_) {
-      other_->showEndWithHappy(placeFor(other_, kCustomerSpot, kOtherHappyPlace), kWalkSeconds,
-                               ActionHelper::kShowFromLeft);
+      const Vec2 spot = placeFor(other_, kCustomerSpot, kOtherHappyPlace);
+      // Walking in level with the corner buttons, the customer would pass behind them: then it pops up.
+      if (ButtonClearance::wayClear(other_, other_->outsideStart(spot, ActionHelper::kShowFromLeft), spot)) {
+        other_->showEndWithHappy(spot, kWalkSeconds, ActionHelper::kShowFromLeft);
+      } else {
+        other_->popUpWithHappy(spot);
+      }
     }
   }
   if (!happySounds_.empty()) {

@@ -24,6 +24,7 @@ class GamePeopleLayer : public BaseStepLayer {
   // Empty nodes in a screen's holder that say where the chef and the customer stand on that screen.
   static constexpr const char* kChefSpot = "chefSpot";
   static constexpr const char* kCustomerSpot = "customerSpot";
+  static constexpr float kWalkSeconds = 0.8f;  // the chef's and the customer's walk in
 
   static GamePeopleLayer* create();
   // Creates the layer and adds it to `holder` (a screen's "OpotionLayer") at z-order -1, behind the

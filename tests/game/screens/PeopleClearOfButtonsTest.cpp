@@ -73,8 +73,17 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
     HomeFlowTest::TearDown();
   }
 
-  // A strawberry cupcake on its way, as the player would have made it up to any step.
+  // A strawberry cupcake on its way, as the player would have made it up to any step; on a step the
+  // customer comes in too (with the first success), and everyone has stopped walking.
   void showScreen(const ScreenCase& which, const Frame& frame) {
+    if (GamePeopleLayer* people = openScreen(which, frame)) {
+      people->happyAnimal();
+      runSeconds(1.2f);
+    }
+  }
+
+  // The screen with its chef in, and its chef overlay (null on a screen without one).
+  GamePeopleLayer* openScreen(const ScreenCase& which, const Frame& frame) {
     setFrame(frame.width, frame.height);
     FoodData::resetToDefaults();
     FoodData::setCakeType(CUPCAKE_NORMAL);
@@ -92,10 +101,7 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
     CocosHelper::visitAllNode(scene, [&](Node* n) {
       if (auto* layer = dynamic_cast<GamePeopleLayer*>(n)) people = layer;
     });
-    if (people) {
-      people->happyAnimal();
-      runSeconds(1.2f);
-    }
+    return people;
   }
 
   // The children on screen: every shown armature, and the home screen's chef, a picture.
@@ -151,6 +157,27 @@ TEST_P(PeopleClearOfButtonsTest, NoChildOverlapsAButton) {
       }
     }
     runFrames(6);
+  }
+  EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
+}
+
+// The customer who comes in with a step's first success walks in clear of the buttons too: a child
+// passing behind a corner button for a moment is seen, if only for a moment.
+TEST_P(PeopleClearOfButtonsTest, TheCustomerWalksInClearOfTheButtons) {
+  const auto& [which, frame] = GetParam();
+  GamePeopleLayer* overlay = openScreen(which, frame);
+  if (!overlay) GTEST_SKIP() << which.name << " has no chef overlay";
+  const size_t before = people().size();
+  overlay->happyAnimal();
+  std::ostringstream overlaps;
+  for (int look = 0; look * 3 < 60 * GamePeopleLayer::kWalkSeconds + 6; ++look) {
+    std::vector<Boxed> kids = people();
+    for (size_t k = before; k < kids.size(); ++k) {
+      for (const Boxed& button : buttons()) {
+        if (meet(kids[k].box, button.box)) overlaps << " behind \"" << button.name << "\" after " << look * 3 << " frames;";
+      }
+    }
+    runFrames(3);
   }
   EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
