@@ -359,6 +359,26 @@ void Renderer::readPixels(PixelImage& image) {
   flipRows(image.pixels.data(), rowBytes, image.height);
 }
 
+bool Renderer::readPixelsInStrips(int stripRows, const StripReader& take) {
+  flush();
+  const Target& current = targets_.back();
+  const int width = current.pixelsWide, height = current.pixelsHigh;
+  const size_t rowBytes = size_t(width) * 4;
+  stripRows = std::clamp(stripRows, 1, std::max(height, 1));
+  std::vector<uint8_t> strip(rowBytes * size_t(stripRows));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  for (int first = 0; first < height; first += stripRows) {
+    const int rows = std::min(stripRows, height - first);
+    // GL counts rows from the bottom: the picture's rows first .. first + rows - 1 are GL's rows
+    // height - first - rows .. height - first - 1.
+    glReadPixels(current.originX, current.originY + height - first - rows, width, rows, GL_RGBA, GL_UNSIGNED_BYTE,
+                 strip.data());
+    flipRows(strip.data(), rowBytes, rows);
+    if (!take(width, height, first, rows, strip.data())) return false;
+  }
+  return true;
+}
+
 // --- stencil clipping
 
 bool Renderer::beginStencilLayer() {

@@ -120,6 +120,11 @@ class Renderer {
   PixelImage readPixels();
   // The same into `image`, reusing its storage: a read repeated at one size allocates nothing.
   void readPixels(PixelImage& image);
+  // The same a strip at a time, top strip first, each upright in one reused buffer of at most
+  // `stripRows` rows: for a caller that only passes the pixels on (a screenshot file) and needs no
+  // whole copy. `take` may change the rows in place; it answers false to stop the reading.
+  using StripReader = std::function<bool(int width, int height, int firstRow, int rows, uint8_t* pixels)>;
+  bool readPixelsInStrips(int stripRows, const StripReader& take);
 
   // --- stencil clipping
   // 1. beginStencilLayer(): what is drawn next marks the layer (colour writes off; use the alpha-test

@@ -226,6 +226,10 @@ bool FileUtils::writeStringToFile(std::string_view text, const std::string& path
 }
 
 bool FileUtils::writeBytes(const void* bytes, size_t size, const std::string& path) {
+  return writeStreamedToFile(path, [bytes, size](const ByteSink& sink) { return sink(bytes, size); });
+}
+
+bool FileUtils::writeStreamedToFile(const std::string& path, const std::function<bool(const ByteSink& sink)>& produce) {
   std::string target = resolveWritePath(path, "write");
   if (target.empty()) return false;
   fs::path targetPath(target);
@@ -243,12 +247,18 @@ bool FileUtils::writeBytes(const void* bytes, size_t size, const std::string& pa
     log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(errno));
     return false;
   }
-  bool complete = writeAll(descriptor, bytes, size) && ::fsync(descriptor) == 0;
-  int savedError = errno;
+  int diskError = 0;
+  ByteSink sink = [descriptor, &diskError](const void* bytes, size_t size) {
+    if (diskError == 0 && !writeAll(descriptor, bytes, size)) diskError = errno;
+    return diskError == 0;
+  };
+  bool produced = produce(sink);
+  bool complete = produced && diskError == 0 && ::fsync(descriptor) == 0;
+  int savedError = diskError != 0 ? diskError : errno;
   complete = (::close(descriptor) == 0) && complete;
   if (!complete) {
     ::unlink(temporary.c_str());
-    log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(savedError));
+    if (produced || diskError != 0) log("FileUtils: cannot write '%s': %s", target.c_str(), std::strerror(savedError));
     return false;
   }
   if (beforeRenameHook_) beforeRenameHook_(temporary);

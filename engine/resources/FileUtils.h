@@ -55,6 +55,11 @@ class FileUtils {
   const std::string& getWritablePath() const { return writablePath_; }
   bool writeDataToFile(const std::vector<uint8_t>& data, const std::string& path);
   bool writeStringToFile(std::string_view text, const std::string& path);
+  // Written piece by piece, as atomically as the others: `produce` hands each piece to the sink it is
+  // given (the sink answers false once the disk refuses) and answers whether the file is whole. A false
+  // answer from either leaves nothing on disk; a producer that fails logs its own reason.
+  using ByteSink = std::function<bool(const void* bytes, size_t size)>;
+  bool writeStreamedToFile(const std::string& path, const std::function<bool(const ByteSink& sink)>& produce);
   bool createDirectory(const std::string& path);
   bool removeFile(const std::string& path);
   bool removeDirectory(const std::string& path);

@@ -13,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -83,6 +85,34 @@ class Image {
   int height_ = 0;
   Alpha alpha_ = Alpha::straight;
   std::vector<uint8_t> pixels_;
+};
+
+// A PNG made row by row, for a picture not held whole anywhere (the frame of a screenshot, read back in
+// strips). Its bytes are those Image::encodePNG makes of the same pixels, handed to the sink in pieces of
+// about 64 KB as they are made. finish() says whether the file is whole, with one log line when not.
+struct PngJob;
+
+class PngRowEncoder {
+ public:
+  // The sink answers false when it cannot take more (a full disk); the encoder then stops.
+  using Sink = std::function<bool(const void* bytes, size_t size)>;
+  PngRowEncoder(int width, int height, bool withAlpha, Sink sink);
+  ~PngRowEncoder();
+  PngRowEncoder(const PngRowEncoder&) = delete;
+  PngRowEncoder& operator=(const PngRowEncoder&) = delete;
+
+  // The next `rows` rows, top row first, straight RGBA8888 (width × 4 bytes a row). False once anything
+  // has failed, or for more rows than the picture has.
+  bool writeRows(const uint8_t* rgba, int rows);
+  // The same for premultiplied rows, made straight in place first (with the rounding of encodePNG).
+  bool writePremultipliedRows(uint8_t* rgba, int rows);
+  // Ends the file: true when every row was given and every byte taken.
+  bool finish();
+
+ private:
+  std::unique_ptr<PngJob> job_;
+  int rowsWritten_ = 0;
+  bool failed_ = false;
 };
 
 }  // namespace whisk

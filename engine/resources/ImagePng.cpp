@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "engine/base/Log.h"
 #include "engine/resources/FileUtils.h"
@@ -16,18 +17,21 @@
 #include "engine/resources/ImageJpeg.h"
 
 namespace whisk {
-namespace {
 
+// One picture's decoding or encoding with libpng (PngRowEncoder holds one between its calls).
 struct PngJob {
   // reading
   const uint8_t* input = nullptr;
   size_t inputSize = 0;
   size_t inputOffset = 0;
   // writing
-  const uint8_t* pixels = nullptr;
   bool withAlpha = true;
   bool markPremultiplied = false;  // the asset build's pictures: the mark, and zlib's best packing
-  std::vector<uint8_t> output;
+  std::vector<uint8_t> output;     // the encoded bytes, or those not yet handed to the sink
+  PngRowEncoder::Sink sink;        // empty: everything stays in output
+  bool sinkRefused = false;
+  png_structp writer = nullptr;    // between beginEncoding and endEncoding
+  png_infop writerInfo = nullptr;
   // both
   int width = 0;
   int height = 0;
@@ -37,6 +41,8 @@ struct PngJob {
   char error[512] = {};
   char lastWarning[256] = {};
 };
+
+namespace {
 
 void onPngError(png_structp png, png_const_charp message) {
   auto* job = static_cast<PngJob*>(png_get_error_ptr(png));
@@ -63,9 +69,22 @@ void readFromJob(png_structp png, png_bytep out, size_t length) {
   job->inputOffset += length;
 }
 
+// What a streamed encoder gathers before handing it on: libpng writes a chunk's header, data and CRC
+// separately, a few kilobytes at a time.
+constexpr size_t kSinkPiece = 64 * 1024;
+
+// Hands what is gathered to the sink. No longjmp from here: a refusal is remembered and reported once
+// the picture is done, so libpng finishes its work normally.
+void handToSink(PngJob& job) {
+  if (!job.sink || job.output.empty()) return;
+  if (!job.sinkRefused && !job.sink(job.output.data(), job.output.size())) job.sinkRefused = true;
+  job.output.clear();
+}
+
 void writeToJob(png_structp png, png_bytep data, size_t length) {
   auto* job = static_cast<PngJob*>(png_get_io_ptr(png));
   job->output.insert(job->output.end(), data, data + length);
+  if (job->output.size() >= kSinkPiece) handToSink(*job);
 }
 
 void flushNothing(png_structp) {}
@@ -153,19 +172,22 @@ bool decode(PngJob& job) {
   return true;
 }
 
-// Encodes job.pixels (straight RGBA8888) into job.output.
-bool encode(PngJob& job) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
+// Encoding in three steps, so that a picture can be handed over in strips: the header, rows (straight
+// RGBA8888, top row first, any number at a time), the end. Each step answers false once libpng has
+// failed (job.error says why); the writer is then gone and later steps do nothing.
+bool beginEncoding(PngJob& job) {
+  job.writer = png_create_write_struct(PNG_LIBPNG_VER_STRING, &job, onPngError, onPngWarning);
+  if (!job.writer) return false;
+  job.writerInfo = png_create_info_struct(job.writer);
+  if (!job.writerInfo) {
+    png_destroy_write_struct(&job.writer, nullptr);
     return false;
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
+  if (setjmp(png_jmpbuf(job.writer))) {
+    png_destroy_write_struct(&job.writer, &job.writerInfo);
     return false;
   }
+  png_structp png = job.writer;
   png_set_write_fn(png, &job, writeToJob, flushNothing);
   // Pictures are written while the game runs (a saved cupcake, a face photo): zlib's fastest level with
   // the one "up" filter packs our flat art nearly as small as the defaults in a fraction of the time.
@@ -173,7 +195,7 @@ bool encode(PngJob& job) {
   // of filter for each row.
   png_set_compression_level(png, job.markPremultiplied ? 9 : 1);
   if (!job.markPremultiplied) png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_IHDR(png, info, job.width, job.height, 8, job.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
+  png_set_IHDR(png, job.writerInfo, job.width, job.height, 8, job.withAlpha ? PNG_COLOR_TYPE_RGBA : PNG_COLOR_TYPE_RGB,
                PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   // Before the picture data, where the loader reads it with the header (hasPremultipliedMark).
   png_text mark{};
@@ -181,24 +203,69 @@ bool encode(PngJob& job) {
     mark.compression = PNG_TEXT_COMPRESSION_NONE;
     mark.key = const_cast<png_charp>(Image::kAlphaKeyword);
     mark.text = const_cast<png_charp>(Image::kPremultipliedValue);
-    png_set_text(png, info, &mark, 1);
+    png_set_text(png, job.writerInfo, &mark, 1);
   }
-  png_write_info(png, info);
+  png_write_info(png, job.writerInfo);
   // Rows in memory always carry four bytes a pixel; for RGB files libpng drops the fourth.
   if (!job.withAlpha) png_set_filler(png, 0, PNG_FILLER_AFTER);
-  job.rows.resize(static_cast<size_t>(job.height));
-  for (int y = 0; y < job.height; ++y) {
-    job.rows[y] = const_cast<png_bytep>(job.pixels + static_cast<size_t>(y) * job.width * 4);
-  }
-  png_write_image(png, job.rows.data());
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
   return true;
 }
 
-// The encoded bytes, or empty with one log line.
-std::vector<uint8_t> encodedOrLogged(PngJob& job) {
-  if (!encode(job)) {
+bool encodeRows(PngJob& job, const uint8_t* rgba, int rows) {
+  if (!job.writer) return false;
+  if (setjmp(png_jmpbuf(job.writer))) {
+    png_destroy_write_struct(&job.writer, &job.writerInfo);
+    return false;
+  }
+  for (int y = 0; y < rows; ++y) {
+    png_write_row(job.writer, const_cast<png_bytep>(rgba + static_cast<size_t>(y) * job.width * 4));
+  }
+  return true;
+}
+
+bool endEncoding(PngJob& job) {
+  if (!job.writer) return false;
+  if (setjmp(png_jmpbuf(job.writer))) {
+    png_destroy_write_struct(&job.writer, &job.writerInfo);
+    return false;
+  }
+  png_write_end(job.writer, nullptr);
+  png_destroy_write_struct(&job.writer, &job.writerInfo);
+  handToSink(job);
+  if (job.sinkRefused) std::snprintf(job.error, sizeof job.error, "the file refused the bytes");
+  return !job.sinkRefused;
+}
+
+// Undoes premultiplied colour with the rounding the game has always saved with, so a file's bytes stay
+// the same; opaque pixels (nearly all of a frame) are left as they are.
+void unpremultiply(uint8_t* rgba, size_t pixelCount) {
+  for (size_t i = 0; i < pixelCount * 4; i += 4) {
+    unsigned alpha = rgba[i + 3];
+    if (alpha == 255) continue;
+    for (size_t c = 0; c < 3; ++c) {
+      rgba[i + c] = alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[i + c] * 255u + alpha / 2) / alpha));
+    }
+  }
+}
+
+// The picture `rgba` (straight unless `premultiplied`) encoded whole, or empty with one log line.
+// Premultiplied rows are made straight a strip at a time, never in a copy of the whole picture.
+std::vector<uint8_t> encodedOrLogged(PngJob& job, const uint8_t* rgba, bool premultiplied) {
+  bool encoded = beginEncoding(job);
+  if (!premultiplied) {
+    encoded = encoded && encodeRows(job, rgba, job.height);
+  } else {
+    constexpr int kStripRows = 16;
+    const size_t rowBytes = static_cast<size_t>(job.width) * 4;
+    std::vector<uint8_t> strip;
+    for (int y = 0; encoded && y < job.height; y += kStripRows) {
+      const int rows = std::min(kStripRows, job.height - y);
+      strip.assign(rgba + y * rowBytes, rgba + (y + rows) * rowBytes);
+      unpremultiply(strip.data(), rows * static_cast<size_t>(job.width));
+      encoded = encodeRows(job, strip.data(), rows);
+    }
+  }
+  if (!(encoded && endEncoding(job))) {
     log("Image: cannot encode a %dx%d picture: %s", job.width, job.height, job.error[0] ? job.error : "libpng failed");
     return {};
   }
@@ -260,23 +327,11 @@ std::vector<uint8_t> Image::encodePNG(bool withAlpha) const {
     log("Image: cannot encode an empty image");
     return {};
   }
-  std::vector<uint8_t> straight;
   PngJob job;
-  job.pixels = pixels_.data();
-  if (alpha_ == Alpha::premultiplied) {
-    straight = pixels_;
-    for (size_t i = 0; i < straight.size(); i += 4) {
-      unsigned alpha = straight[i + 3];
-      for (size_t c = 0; c < 3; ++c) {
-        straight[i + c] = alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (straight[i + c] * 255u + alpha / 2) / alpha));
-      }
-    }
-    job.pixels = straight.data();
-  }
   job.width = width_;
   job.height = height_;
   job.withAlpha = withAlpha;
-  return encodedOrLogged(job);
+  return encodedOrLogged(job, pixels_.data(), alpha_ == Alpha::premultiplied);
 }
 
 std::vector<uint8_t> Image::encodeMarkedPremultipliedPNG() const {
@@ -285,16 +340,66 @@ std::vector<uint8_t> Image::encodeMarkedPremultipliedPNG() const {
     return {};
   }
   PngJob job;
-  job.pixels = pixels_.data();
   job.width = width_;
   job.height = height_;
   job.markPremultiplied = true;
-  return encodedOrLogged(job);
+  return encodedOrLogged(job, pixels_.data(), false);
 }
 
 bool Image::saveToPNG(const std::string& path, bool withAlpha) const {
   std::vector<uint8_t> encoded = encodePNG(withAlpha);
   return !encoded.empty() && FileUtils::getInstance().writeDataToFile(encoded, path);
+}
+
+// --- PngRowEncoder
+
+PngRowEncoder::PngRowEncoder(int width, int height, bool withAlpha, Sink sink) : job_(std::make_unique<PngJob>()) {
+  job_->width = width;
+  job_->height = height;
+  job_->withAlpha = withAlpha;
+  job_->sink = std::move(sink);
+  job_->output.reserve(kSinkPiece + 16 * 1024);
+  if (width <= 0 || height <= 0) {
+    std::snprintf(job_->error, sizeof job_->error, "no pixels");
+    failed_ = true;
+  } else {
+    failed_ = !beginEncoding(*job_);
+  }
+}
+
+PngRowEncoder::~PngRowEncoder() {
+  if (job_->writer) png_destroy_write_struct(&job_->writer, &job_->writerInfo);
+}
+
+bool PngRowEncoder::writePremultipliedRows(uint8_t* rgba, int rows) {
+  if (!failed_ && rows > 0 && rows <= job_->height - rowsWritten_) {
+    unpremultiply(rgba, static_cast<size_t>(rows) * job_->width);
+  }
+  return writeRows(rgba, rows);
+}
+
+bool PngRowEncoder::writeRows(const uint8_t* rgba, int rows) {
+  if (failed_) return false;
+  if (rows < 0 || rows > job_->height - rowsWritten_) {
+    std::snprintf(job_->error, sizeof job_->error, "%d rows more than the picture's %d", rowsWritten_ + rows, job_->height);
+    failed_ = true;
+    return false;
+  }
+  failed_ = !encodeRows(*job_, rgba, rows);
+  rowsWritten_ += rows;
+  return !failed_;
+}
+
+bool PngRowEncoder::finish() {
+  if (!failed_ && rowsWritten_ != job_->height) {
+    std::snprintf(job_->error, sizeof job_->error, "%d of its %d rows were given", rowsWritten_, job_->height);
+    failed_ = true;
+  }
+  failed_ = failed_ || !endEncoding(*job_);
+  if (failed_) {
+    log("Image: cannot encode a %dx%d picture: %s", job_->width, job_->height, job_->error[0] ? job_->error : "libpng failed");
+  }
+  return !failed_;
 }
 
 }  // namespace whisk

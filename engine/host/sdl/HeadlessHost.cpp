@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -27,6 +28,7 @@
 #include "engine/host/sdl/SdlMixerBackend.h"
 #include "engine/host/automation/Script.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/resources/FileUtils.h"
 #include "engine/resources/Image.h"
 
 namespace whisk {
@@ -140,26 +142,22 @@ class HeadlessHost final : public ScriptHost {
 
   bool screenshot(const std::string& path) override {
     run_.sceneRenderer->drawScene(Director::getInstance()->getRunningScene());
-    PixelImage frame = run_.sceneRenderer->screenshot();
-    if (frame.width == 0) return false;
-    // The frame is read premultiplied; turned straight here, in its own storage, the encoder needs no copy
-    // of its own (8 MB at 1080 x 1920, at the demo's peak of memory). Opaque pixels, nearly all of a frame,
-    // are the same either way.
-    unpremultiplyInPlace(frame.pixels);
-    Image image(frame.width, frame.height, std::move(frame.pixels), Image::Alpha::straight);
-    return image.saveToPNG(path, false);
+    // The frame goes to the file a strip at a time: read back, made straight alpha in place and encoded
+    // as it comes, so a shot never holds the whole frame (8 MB at 1080 x 1920, at the demo's peak of
+    // memory). The file is the one a whole-frame Image would save.
+    return FileUtils::getInstance().writeStreamedToFile(path, [this](const FileUtils::ByteSink& sink) {
+      std::unique_ptr<PngRowEncoder> png;
+      bool read = run_.sceneRenderer->screenshotInStrips(
+          kScreenshotStripRows, [&png, &sink](int width, int height, int, int rows, uint8_t* pixels) {
+            if (!png) png = std::make_unique<PngRowEncoder>(width, height, /*withAlpha=*/false, sink);
+            return png->writePremultipliedRows(pixels, rows);
+          });
+      if (!png) log("headless: the frame to shoot has no pixels");
+      return png && png->finish() && read;
+    });
   }
-
-  // The encoder's own rounding (engine/resources/ImagePng.cpp), so a shot's file is the same as before.
-  static void unpremultiplyInPlace(std::vector<uint8_t>& rgba) {
-    for (size_t i = 0; i + 3 < rgba.size(); i += 4) {
-      unsigned alpha = rgba[i + 3];
-      if (alpha == 255) continue;
-      for (size_t c = 0; c < 3; ++c) {
-        rgba[i + c] = alpha == 0 ? 0 : static_cast<uint8_t>(std::min(255u, (rgba[i + c] * 255u + alpha / 2) / alpha));
-      }
-    }
-  }
+  // 64 rows of 1080 pixels: 276 KB, a thirtieth of the frame.
+  static constexpr int kScreenshotStripRows = 64;
 
   bool resize(int width, int height) override {
     run_.window->setSize(width, height);
