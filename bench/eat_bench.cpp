@@ -1,6 +1,7 @@
 // Eating-check benchmark: one CheckEatPercent measurement of a full 1080 × 1920 screen — draw the food
 // off screen (a full-screen picture through the bite clips, with a dozen bites), read it back, count —
-// and the three parts of it on their own. Software GL (Mesa llvmpipe) on the EGL surfaceless context the
+// the three parts of it on their own, and the eating screen's own case, a cupcake of 310 × 318 on the
+// visible area of a 1080 × 1920 phone (the check draws and reads only the food's bounds). Software GL (Mesa llvmpipe) on the EGL surfaceless context the
 // tests use; each iteration ends with the GPU idle, so the figures are whole costs.
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,9 @@ constexpr int kHeight = 1920;
 // The engine on a GL context, a design screen of width × height units (one pixel each in the off-screen
 // picture), and a food covering it with bites.
 struct EatScreen {
-  EatScreen(int width, int height) {
+  // The food is width × height unless a smaller size is given.
+  EatScreen(int width, int height, int foodWidth = 0, int foodHeight = 0) {
+    if (foodWidth == 0) foodWidth = width, foodHeight = height;
     if (!whisk::testing::makeTestContextCurrent()) return;
     sceneRenderer = whisk::SceneRenderer::create();
     if (!sceneRenderer) return;
@@ -37,11 +40,11 @@ struct EatScreen {
     director->setFrameSize({float(width), float(height)});
     director->setDesignResolutionSize(width, height, whisk::ResolutionPolicy::noBorder);
 
-    std::vector<uint8_t> rgba(size_t(width) * height * 4);
+    std::vector<uint8_t> rgba(size_t(foodWidth) * foodHeight * 4);
     for (size_t i = 0; i < rgba.size(); i += 4) {
       rgba[i] = 200, rgba[i + 1] = uint8_t(i / 4 % 200), rgba[i + 2] = 50, rgba[i + 3] = 255;
     }
-    food = whisk::Texture2D::create(rgba.data(), width, height);
+    food = whisk::Texture2D::create(rgba.data(), foodWidth, foodHeight);
     std::vector<uint8_t> biteRgba(64 * 64 * 4, 255);
     bite = whisk::Texture2D::create(biteRgba.data(), 64, 64);
 
@@ -53,7 +56,11 @@ struct EatScreen {
     for (int i = 0; i < 12; ++i) {
       for (whisk::Node* stencil : {eat->getBiteStencil(), eat->getRimStencil()}) {
         whisk::Sprite* mark = whisk::Sprite::createWithTexture(bite.get());
-        mark->setPosition(100.0f + 70 * i, 300.0f + 120 * i);
+        // Across the screen's food as before; across a smaller food's diagonal.
+        const bool wholeScreen = foodWidth == width && foodHeight == height;
+        mark->setPosition(wholeScreen ? whisk::Vec2(100.0f + 70 * i, 300.0f + 120 * i)
+                                      : whisk::Vec2((width - foodWidth) / 2.0f + 32 + (foodWidth - 64) * i / 11.0f,
+                                                    (height - foodHeight) / 2.0f + 32 + (foodHeight - 64) * i / 11.0f));
         if (stencil == eat->getRimStencil()) mark->setScale(EatSprite::kRimScale);
         stencil->addChild(mark);
       }
@@ -93,6 +100,12 @@ EatScreen& gameScreen() {
   return s;
 }
 
+// The eating screen's cupcake (its top and cream together are about 310 × 318 design units).
+EatScreen& cupcakeScreen() {
+  static EatScreen s(kGameWidth, kGameHeight, 310, 318);
+  return s;
+}
+
 void BM_CheckEatPercentMeasurement(benchmark::State& state) {
   EatScreen& s = screen();
   if (!s.ready()) return state.SkipWithError("no GL context");
@@ -110,6 +123,15 @@ void BM_CheckEatPercentMeasurementGameLayout(benchmark::State& state) {
   state.counters["visible"] = s.check->getCurrentCount();
 }
 BENCHMARK(BM_CheckEatPercentMeasurementGameLayout)->Unit(benchmark::kMillisecond);
+
+void BM_CheckEatPercentMeasurementCupcake(benchmark::State& state) {
+  EatScreen& s = cupcakeScreen();
+  if (!s.ready()) return state.SkipWithError("no GL context");
+  s.check->checkSchedle(0);
+  for (auto _ : state) s.check->checkSchedle(0);
+  state.counters["visible"] = s.check->getCurrentCount();
+}
+BENCHMARK(BM_CheckEatPercentMeasurementCupcake)->Unit(benchmark::kMillisecond);
 
 // The parts: drawing into the kept target (finished), reading it back into a kept picture, counting.
 void BM_DrawIntoKeptTarget(benchmark::State& state) {
@@ -144,7 +166,7 @@ void BM_CountOnly(benchmark::State& state) {
   EatScreen& s = screen();
   if (!s.ready()) return state.SkipWithError("no GL context");
   FoodPictureReader reader;
-  reader.drawAndRead({s.eat.get()}, {kWidth, kHeight});
+  reader.drawAndRead({s.eat.get()}, {kWidth, kHeight}, s.eat->drawnBounds());
   for (auto _ : state) benchmark::DoNotOptimize(countVisibleFoodPixels(reader.picture()));
 }
 BENCHMARK(BM_CountOnly)->Unit(benchmark::kMillisecond);

@@ -40,9 +40,11 @@ void RenderTexture::beginWithClear(float r, float g, float b, float a) {
   if (drawing_) drawing_->clear({r, g, b, a});
 }
 
-void RenderTexture::drawNode(Node* node) {
+void RenderTexture::drawNode(Node* node) { drawNode(node, AffineTransform::identity()); }
+
+void RenderTexture::drawNode(Node* node, const AffineTransform& view) {
   WHISK_ASSERT(node != nullptr, "RenderTexture::drawNode needs a node");
-  if (drawing_ && node) node->visit(drawing_, AffineTransform::identity());
+  if (drawing_ && node) node->visit(drawing_, view);
 }
 
 void RenderTexture::end() {

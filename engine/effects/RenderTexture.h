@@ -36,6 +36,9 @@ class RenderTexture : public Node {
   void beginWithClear(float r, float g, float b, float a);
   // Draws `node` into the texture (between begin and end).
   void drawNode(Node* node);
+  // The same as if the texture's origin stood where `view` puts it: drawNode(node, translation(-x, -y))
+  // draws the part of the picture that starts at (x, y).
+  void drawNode(Node* node, const AffineTransform& view);
   void end();
   // A begin / clear / end of its own.
   void clear(float r, float g, float b, float a);

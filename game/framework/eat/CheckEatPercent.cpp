@@ -1,13 +1,24 @@
 #include "game/framework/eat/CheckEatPercent.h"
 
+#include <optional>
+
 #include "engine/director/Director.h"
 #include "engine/director/Scheduler.h"
 #include "engine/scene/Node.h"
 #include "game/framework/eat/EatCount.h"
+#include "game/framework/eat/EatSprite.h"
 
 namespace {
 constexpr const char* kCheckKey = "CheckEatPercent::checkSchedle";
+
+// Where a check node can show when drawn by itself: a bitten food's own bounds, anything else the whole
+// frame (the reader cuts the area to the frame).
+whisk::Rect drawnArea(whisk::Node* node) {
+  if (auto* food = dynamic_cast<EatSprite*>(node)) return food->drawnBounds();
+  constexpr float kEverywhere = 1e6f;
+  return {-kEverywhere, -kEverywhere, 2 * kEverywhere, 2 * kEverywhere};
 }
+}  // namespace
 
 CheckEatPercent* CheckEatPercent::create() { return whisk::createAutoreleased<CheckEatPercent>(); }
 
@@ -66,8 +77,12 @@ int CheckEatPercent::calcute(const whisk::Image& image) const { return int(count
 void CheckEatPercent::checkSchedle(float) {
   if (!isEnabled() || checkNodes_.empty()) return;
   std::vector<whisk::Node*> nodes;
-  for (auto& node : checkNodes_) nodes.push_back(node.get());
-  if (!reader_.drawAndRead(nodes, renderSize_)) return;  // no renderer: logged, nothing to compare
+  std::optional<whisk::Rect> area;
+  for (auto& node : checkNodes_) {
+    nodes.push_back(node.get());
+    area = area ? area->unionWithRect(drawnArea(node.get())) : drawnArea(node.get());
+  }
+  if (!reader_.drawAndRead(nodes, renderSize_, *area)) return;  // no renderer: logged, nothing to compare
   unsigned int count = unsigned(calcute(reader_.picture()));
   std::optional<float> eaten = counts_.record(count);
   if (eaten && percentCallback) {

@@ -16,13 +16,16 @@ class Node;
 }
 
 // What one checker keeps between its measurements: the off-screen target (RGBA8888, depth 24, stencil 8)
-// and the picture it is read into. Making a full-screen target and a fresh 8 MB picture costs more than
-// drawing and reading, so both are made again only when the size changes.
+// and the picture it is read into. Making a target and a fresh picture costs more than drawing and
+// reading, so both are made again only when the size changes.
 class FoodPictureReader {
  public:
-  // Draws `nodes` in order into the cleared target of `size` and reads it into picture(). False (logged)
-  // without a renderer; the picture is then empty.
-  bool drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size);
+  // Draws `nodes` in order as they would stand in a cleared frame of `size` and reads into picture() the
+  // part of that frame inside `area` (rounded out to whole pixels, cut to the frame, at least one pixel):
+  // the food's bounds, so that the target and the picture are the size of the food, not of the screen.
+  // Nothing outside `area` may show; what is counted is then what the whole frame would show. False
+  // (logged) without a renderer; the picture is then empty.
+  bool drawAndRead(const std::vector<whisk::Node*>& nodes, const whisk::Size& size, const whisk::Rect& area);
   const whisk::Image& picture() const { return picture_; }
 
  private:

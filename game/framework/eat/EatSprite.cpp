@@ -1,5 +1,7 @@
 #include "game/framework/eat/EatSprite.h"
 
+#include <optional>
+
 #include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
@@ -150,13 +152,25 @@ int EatSprite::calcute(const whisk::Image& image) const { return int(countVisibl
 void EatSprite::checkEatStatus(float) {
   if (!enable_) return;
   const whisk::Size& size = getContentSize();
-  if (!reader_.drawAndRead({this}, size)) return;  // no renderer or target: logged, nothing to compare
+  if (!reader_.drawAndRead({this}, size, drawnBounds())) return;  // no renderer or target: logged, nothing to compare
   unsigned int count = unsigned(calcute(reader_.picture()));
   std::optional<float> eaten = counts_.record(count);
   if (eaten && percentCallback) {
     auto report = percentCallback;  // the call-back may replace itself
     report(*eaten);
   }
+}
+
+whisk::Rect EatSprite::drawnBounds() const {
+  std::optional<whisk::Rect> bounds;
+  for (whisk::ClippingNode* clip : {foodClip_, rimClip_}) {
+    const whisk::AffineTransform toThis = clip->getNodeToParentTransform();
+    for (const auto& child : clip->getChildren()) {
+      whisk::Rect box = toThis.applyToRect(child->getBoundingBox());
+      bounds = bounds ? bounds->unionWithRect(box) : box;
+    }
+  }
+  return bounds ? getNodeToParentTransform().applyToRect(*bounds) : whisk::Rect();
 }
 
 float EatSprite::getEatPercentage() const { return counts_.eatenFraction(); }

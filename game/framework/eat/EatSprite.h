@@ -7,8 +7,9 @@
 // Drawing: a food clip (z 3) shows the food except where the bite stencil has marks, a rim clip (z 2)
 // shows the darker copies except where the rim stencil has marks; both are inverted clips with alpha
 // threshold 0.05, so only the opaque parts of a bite picture cut.
-// Measuring draws the node by itself into an off-screen target of its content size (its parents'
-// transforms do not apply), reads it back and counts pixels with alpha > 10 that are not pure black.
+// Measuring draws the node by itself as it would stand in a frame of its content size (its parents'
+// transforms do not apply) into an off-screen target of the food's bounds in that frame, reads it back
+// and counts pixels with alpha > 10 that are not pure black.
 // Depends on: effects (ClippingNode, RenderTexture, ParticleSystem, pixel count), audio, events.
 // Does not: decide when the food is finished (the percent call-back's owner does).
 #pragma once
@@ -67,6 +68,9 @@ class EatSprite : public whisk::Node {
   float getEatPercentage() const;
   // Pixels with alpha above 10 whose colour is not pure black.
   int calcute(const whisk::Image& image) const;
+  // Where the food and its darker copies can show, in the parent's space (this node's own transform
+  // applied): what a measurement needs to draw. Empty without food.
+  whisk::Rect drawnBounds() const;
 
   // --- touches --------------------------------------------------------------------------------------
   virtual void onTouchEnded(whisk::Touch* touch, whisk::Event* event);

@@ -40,12 +40,14 @@ class EatLayerTest : public EndScreensTest {
   }
   Node* node(EatLayer* layer, const std::string& name) { return layer->getStudioLayer()->getNodeByName(name); }
 
-  // What is left of the cupcake: the bite layers drawn as the eating check draws them, pixels counted.
+  // What is left of the cupcake: the bite layers drawn as the eating check draws them, over the whole
+  // frame (the check itself draws only the food's bounds), pixels counted.
   size_t remaining(EatLayer* layer) {
     std::vector<Node*> nodes;
     for (const auto& n : layer->getEatCheck()->getCheckNodes()) nodes.push_back(n.get());
     if (!reader_) reader_ = std::make_unique<FoodPictureReader>();
-    EXPECT_TRUE(reader_->drawAndRead(nodes, layer->getEatCheck()->getRenderSize()));
+    const Size frame = layer->getEatCheck()->getRenderSize();
+    EXPECT_TRUE(reader_->drawAndRead(nodes, frame, Rect(Vec2(), frame)));
     return countVisibleFoodPixels(reader_->picture());
   }
   // Taps over every food picture, `step` apart, starting at row `row` of the grid.
@@ -107,6 +109,7 @@ TEST_F(EatLayerTest, MoreThan85PercentEatenCheersOnceAndBringsEatAgainAndNext) {
     runSeconds(2.05f);  // one measurement, and no bite since
     const double eaten = 1 - (static_cast<double>(remaining(layer)) + 1) / whole;
     EXPECT_EQ(layer->isFinished(), eaten > EatLayer::kEatenEnough) << "eaten " << eaten;
+    EXPECT_EQ(layer->getEatCheck()->getCurrentCount(), remaining(layer) + 1) << "the food's bounds hold all it shows";
     EXPECT_EQ(node(layer, "eat_again")->isVisible(), layer->isFinished());
   }
   ASSERT_TRUE(layer->isFinished()) << "the whole grid eats more than 85 %";

@@ -2,6 +2,7 @@
 // and the eaten fraction is measured from really rendered pixels.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -292,6 +293,62 @@ TEST_F(EatComponentTest, DisablingStopsTheMeasurementAndEnablingStartsItAgain) {
   runSeconds(2.1f);
   EXPECT_EQ(check->getInitialCount(), 10001u);
   scene->removeComponent(check);
+}
+
+// The check draws only the food's bounds, not the whole frame: what it counts must be what the whole
+// frame shows, wherever and however the food stands, bitten or not, and for a check node that is not food.
+TEST_F(EatComponentTest, TheCountIsTheWholeFramesWhereverTheFoodStands) {
+  struct Case {
+    const char* what;
+    Vec2 food;          // the cake's position in its EatSprite
+    Vec2 node;          // the EatSprite's own position
+    float rotation, scale;
+  };
+  const whisk::Size frameSize = check->getRenderSize();
+  for (Case c : {Case{"inside", {150, 150}, {0, 0}, 0, 1}, Case{"half a pixel over", {150.5f, 149.5f}, {0.25f, 0}, 0, 1},
+                 Case{"over the left and bottom edges", {20, 30}, {0, 0}, 0, 1},
+                 Case{"over the right and top edges", {frameSize.width - 10, frameSize.height - 25}, {0, 0}, 0, 1},
+                 Case{"moved by its own position", {150, 150}, {300.3f, 410.7f}, 0, 1},
+                 Case{"turned and grown", {150, 150}, {200, 200}, 33, 1.7f},
+                 Case{"off the frame", {-300, -300}, {0, 0}, 0, 1}}) {
+    EatSprite* food = makeCake(false, false);
+    food->getFoodSprites().front()->setPosition(c.food);
+    food->getFoodSprites().front()->setRotation(c.rotation);
+    food->getFoodSprites().front()->setScale(c.scale);
+    food->CloneSprite();  // the darker copy where the food now stands
+    food->setPosition(c.node);
+    for (Vec2 at : {c.food, c.food + Vec2(45, -40), c.food + Vec2(-70, 10)}) {
+      for (whisk::Node* stencil : {food->getBiteStencil(), food->getRimStencil()}) {
+        Sprite* mark = Sprite::create("eat.png");
+        mark->setPosition(at);
+        mark->setScale(stencil == food->getRimStencil() ? EatSprite::kRimScale : 1.0f);
+        stencil->addChild(mark);
+      }
+    }
+    FoodPictureReader whole;
+    ASSERT_TRUE(whole.drawAndRead({food}, frameSize, whisk::Rect(Vec2(), frameSize)));
+    const size_t expected = countVisibleFoodPixels(whole.picture());
+    EXPECT_EQ(whole.picture().getWidth(), int(std::ceil(frameSize.width)));
+
+    CheckEatPercent* own = CheckEatPercent::create();
+    own->addCheckNode(food);
+    own->checkSchedle(0);
+    EXPECT_EQ(own->getInitialCount(), expected + 1) << c.what;
+    if (std::string(c.what) == "inside") EXPECT_GT(expected, 5000u) << "the cake shows";
+
+    FoodPictureReader bounded;
+    ASSERT_TRUE(bounded.drawAndRead({food}, frameSize, food->drawnBounds()));
+    EXPECT_EQ(countVisibleFoodPixels(bounded.picture()), expected) << c.what;
+    EXPECT_LE(bounded.picture().getWidth() * bounded.picture().getHeight(), 250 * 250) << c.what << ": the food's size";
+  }
+
+  // A check node that is not food is measured over the whole frame.
+  Sprite* plain = Sprite::create("cream.png");
+  plain->setPosition(frameSize.width - 5, 100);
+  CheckEatPercent* other = CheckEatPercent::create();
+  other->addCheckNode(plain);
+  other->checkSchedle(0);
+  EXPECT_EQ(other->getInitialCount(), 35u * 40u + 1u) << "the 35 columns of it inside the frame";
 }
 
 }  // namespace
