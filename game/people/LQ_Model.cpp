@@ -10,6 +10,7 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/studio/ArmatureData.h"
+#include "game/framework/ButtonClearance.h"
 
 using namespace whisk;
 using whisk::studio::Bone;
@@ -137,14 +138,33 @@ Vec2 LQ_Model::outsideStart(const Vec2& target, ActionHelper::ShowDirection dir)
   return start;
 }
 
-void LQ_Model::popUpWithHappy(const Vec2& target) {
+void LQ_Model::popUp(const Vec2& target, bool happy) {
   stopAllActions();
   setPlace(target);
   setPosition(target);
   const float scaleX = getScaleX(), scaleY = getScaleY();
+  popScale_ = {scaleX, scaleY};
+  popping_ = true;
   setScale(scaleX * kPopUpStartScale, scaleY * kPopUpStartScale);
   runAction(Sequence::create(EaseBackOut::create(ScaleTo::create(kPopUpSeconds, scaleX, scaleY)),
-                             CallFunc::create(whileOnStage(this, [this] { getAnimation()->play(LQ_Model_action::jump_action); }))));
+                             CallFunc::create(whileOnStage(this, [this, happy] {
+                               popping_ = false;
+                               if (happy) {
+                                 getAnimation()->play(LQ_Model_action::jump_action);
+                               } else {
+                                 showDefaut();
+                               }
+                             }))));
+}
+
+void LQ_Model::comeIn(const Vec2& target, float duration, ActionHelper::ShowDirection dir, bool happy) {
+  if (!ButtonClearance::wayClear(this, outsideStart(target, dir), target)) {
+    popUp(target, happy);
+  } else if (happy) {
+    showEndWithHappy(target, duration, dir);
+  } else {
+    showFromOut(target, duration, dir);
+  }
 }
 
 void LQ_Model::placeOutside(const Vec2& target, ActionHelper::ShowDirection dir) {
@@ -189,7 +209,9 @@ void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {
   setPlace(bPosition);
   other->setPlace(aPosition);
   const int bZ = other->getLocalZOrder(), aZ = getLocalZOrder();
-  const Vec2 aScale(getScaleX(), getScaleY()), bScale(other->getScaleX(), other->getScaleY());
+  // Sizes, not scales: a child tapped while it pops up trades the size it was growing to.
+  const Vec2 aScale = getStandScale(), bScale = other->getStandScale();
+  popping_ = other->popping_ = false;
   if (Node* parent = getParent()) parent->reorderChild(this, 1);
   getAnimation()->play(LQ_Model_action::run_action);
 

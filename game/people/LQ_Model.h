@@ -54,10 +54,14 @@ class LQ_Model : public whisk::studio::Armature {
   void showEndWithHappy(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir);
   // Where showFromOut and showEndWithHappy start: off screen on side `dir`, level with `target`.
   whisk::Vec2 outsideStart(const whisk::Vec2& target, ActionHelper::ShowDirection dir);
-  // Pops up at `target` instead of walking there (for a spot whose way in passes behind buttons): grows
-  // from its feet with a little overshoot, then jumps for joy as showEndWithHappy ends.
-  void popUpWithHappy(const whisk::Vec2& target);
+  // Pops up at `target` instead of walking there: grows from its feet with a little overshoot, then
+  // idles, or jumps for joy when `happy` (as showEndWithHappy ends).
+  void popUp(const whisk::Vec2& target, bool happy);
   static constexpr float kPopUpSeconds = 0.45f;
+  // Comes in to `target` (a spot in its parent, which is on the screen): walks in from side `dir` as
+  // showFromOut (showEndWithHappy when `happy`) when the whole way is clear of the screen's buttons
+  // (ButtonClearance::wayClear), else pops up there, so that no child passes behind a corner button.
+  void comeIn(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir, bool happy);
   // Trades places, size and depth with `other`: this one leaves the screen and comes back from the right.
   // Places, not positions: a child still walking in trades the spot it was walking to.
   void changeFocure(LQ_Model* other, std::function<void()> done);
@@ -67,6 +71,8 @@ class LQ_Model : public whisk::studio::Armature {
     place_ = place;
     hasPlace_ = true;
   }
+  // The size it stands at: the size it grows to while it pops up, else its scale (x and y, signed).
+  whisk::Vec2 getStandScale() const { return popping_ ? popScale_ : whisk::Vec2(getScaleX(), getScaleY()); }
 
   // --- face and hat
   whisk::studio::Bone* getFace() const { return getBone("head1"); }
@@ -107,6 +113,8 @@ class LQ_Model : public whisk::studio::Armature {
   int level_ = 0;
   whisk::Vec2 place_;
   bool hasPlace_ = false;
+  whisk::Vec2 popScale_;
+  bool popping_ = false;
   bool enabled_ = true;
   whisk::RefPtr<whisk::EventListenerTouchOneByOne> listener_;
 };

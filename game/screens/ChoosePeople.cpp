@@ -119,8 +119,8 @@ void ChoosePeople::firstEntry() {
   chosen_ = makePerson(hasPhoto(current) ? current % 4 + 4 : current % 4);
   if (!chosen_) return;
   optionLayer_->addChild(chosen_, kChefZOrder);
-  chosen_->showFromOut(ButtonClearance::clearSpot(chosen_, stagePoint(kChefPlace)), kWalkSeconds,
-                       ActionHelper::kShowFromRight);
+  chosen_->comeIn(ButtonClearance::clearSpot(chosen_, stagePoint(kChefPlace)), kWalkSeconds,
+                  ActionHelper::kShowFromRight, false);
   people_.push_back(chosen_);
 
   int slot = 0;
@@ -137,10 +137,11 @@ void ChoosePeople::walkInBackRow(int person, int slot) {
   if (!model) return;
   model->setScale(-kBackRowScale, kBackRowScale);
   optionLayer_->addChild(model);
-  // The bench runs under the corner buttons: its children stand clear of them, evenly spaced.
+  // The bench runs under the corner buttons: its children stand clear of them, evenly spaced, and pop up
+  // there when walking in would take them behind the buttons.
   std::vector<Vec2> bench;
   for (const Vec2& place : kBackRow) bench.push_back(stagePoint(place));
-  model->showFromOut(ButtonClearance::clearRow(model, bench)[slot], kWalkSeconds, ActionHelper::kShowFromLeft);
+  model->comeIn(ButtonClearance::clearRow(model, bench)[slot], kWalkSeconds, ActionHelper::kShowFromLeft, false);
   bindTouch(model);
   people_.push_back(model);
   if (slot == 2 && finger_ && KeyValueStore::getInstance().getBoolForKey(kFingerPromptKey, true)) {

@@ -64,7 +64,7 @@ void GamePeopleLayer::onEnterTransitionDidFinish() {
     chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
     chef_->setScale(kOverlayScale);
     addChild(chef_);
-    chef_->showFromOut(placeFor(chef_, kChefSpot, kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight);
+    chef_->comeIn(placeFor(chef_, kChefSpot, kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight, false);
   } else {
     chef_->setEnable(true);
     putCurrentFace();
@@ -100,13 +100,8 @@ void GamePeopleLayer::happyAnimal() {
   } else {
     createotherModel();
     if (other_) {
-      const Vec2 spot = placeFor(other_, kCustomerSpot, kOtherHappyPlace);
-      // Walking in level with the corner buttons, the customer would pass behind them: then it pops up.
-      if (ButtonClearance::wayClear(other_, other_->outsideStart(spot, ActionHelper::kShowFromLeft), spot)) {
-        other_->showEndWithHappy(spot, kWalkSeconds, ActionHelper::kShowFromLeft);
-      } else {
-        other_->popUpWithHappy(spot);
-      }
+      other_->comeIn(placeFor(other_, kCustomerSpot, kOtherHappyPlace), kWalkSeconds, ActionHelper::kShowFromLeft,
+                     true);
     }
   }
   if (!happySounds_.empty()) {
@@ -150,7 +145,7 @@ void GamePeopleLayer::showOtherWithDefault() {
   createotherModel();
   if (!other_) return;
   Vec2 place = placeFor(other_, kCustomerSpot, kOtherDefaultPlace, kOtherDefaultPlace - kOtherHappyPlace);
-  other_->showFromOut(place, 1.0f, ActionHelper::kShowFromLeft);
+  other_->comeIn(place, 1.0f, ActionHelper::kShowFromLeft, false);
 }
 
 // --- where they stand -------------------------------------------------------------------------------

@@ -36,7 +36,8 @@ constexpr float kMoreGameBottom = 100;
 
 // The entrance: the chef steps in from the right, the title spins in from the upper right, and the
 // play button grows; then the title bobs and the button rocks for as long as the screen is up.
-const Vec2 kGirlStepIn{200, 0};
+// She steps in 120 from the right, fading in: from further right she passed behind the more-games button.
+const Vec2 kGirlStepIn{120, 0};
 constexpr float kGirlStepSeconds = 0.7f;
 constexpr float kGirlRestSeconds = 0.5f;
 const Vec2 kLogoFlyIn{400, 150};
@@ -158,7 +159,9 @@ void HomeLayer::showGirl() {
   girl->stopAllActions();
   girl->setPosition(girlPlace_ + kGirlStepIn);
   girl->setVisible(true);
-  girl->runAction(Sequence::create(MoveBy::create(kGirlStepSeconds, Vec2() - kGirlStepIn),
+  girl->setOpacity(0);
+  girl->runAction(FadeIn::create(kGirlStepSeconds));
+  girl->runAction(Sequence::create(EaseSineOut::create(MoveBy::create(kGirlStepSeconds, Vec2() - kGirlStepIn)),
                                    DelayTime::create(kGirlRestSeconds),
                                    CallFunc::create(whileOnStage(this, [this] { showLogo(); }))));
 }

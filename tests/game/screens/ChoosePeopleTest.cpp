@@ -1,5 +1,7 @@
 // Choosing the chef, played in process: the children walk in, a bench child swaps with the chef (taps
 // during the swap do nothing), and a photo taken for the chef brings the dress and the hat exactly once.
+#include <cmath>
+
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/storage/KeyValueStore.h"
@@ -74,6 +76,32 @@ TEST_F(ChoosePeopleTest, ABenchChildSwapsWithTheChefAndTapsDuringTheSwapDoNothin
   EXPECT_EQ(PeopleData::getCurrentPeople(), tapped->getPeopleIndex() + 4);
   EXPECT_EQ(chef->getScaleX(), -0.7f);
   EXPECT_EQ(tapped->getScaleX(), 1.0f);
+}
+
+// The bench runs level with the corner buttons, so its children pop up on their spots instead of walking
+// in behind the buttons. One tapped while it is still growing trades the size it was growing to: the chef
+// sits down at the bench's size, and the child stands at the chef's.
+TEST_F(ChoosePeopleTest, ABenchChildTappedWhileItPopsUpSwapsAtFullSize) {
+  ChoosePeople* screen = ChoosePeople::create();
+  ASSERT_NE(screen, nullptr);
+  Scene* scene = Scene::create();
+  scene->addChild(screen);
+  Director::getInstance()->runWithScene(scene);
+  LQ_Model* growing = nullptr;
+  for (int frame = 0; frame < 120 && !growing; ++frame) {
+    runFrames(1);
+    LQ_Model* child = benchChild(screen);
+    if (child && std::abs(child->getScaleY()) > 0.3f && std::abs(child->getScaleY()) < 0.6f) growing = child;
+  }
+  ASSERT_NE(growing, nullptr) << "a bench child popping up";
+  LQ_Model* chef = screen->getChosen();
+  tapModel(growing);
+  runSeconds(1.5f);
+  EXPECT_EQ(screen->getChosen(), growing);
+  EXPECT_FLOAT_EQ(chef->getScaleX(), -0.7f);
+  EXPECT_FLOAT_EQ(chef->getScaleY(), 0.7f);
+  EXPECT_FLOAT_EQ(growing->getScaleX(), 1.0f);
+  EXPECT_FLOAT_EQ(growing->getScaleY(), 1.0f);
 }
 
 TEST_F(ChoosePeopleTest, APhotoForThePlainChefBringsTheDressAndTheHatOnce) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <sstream>
 
 #include "engine/studio/Armature.h"
@@ -38,6 +39,7 @@ const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"Sele
                                {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3},
                                {"EatLayer", 3},    {"ServeLayer", 3.5f}};
 
+constexpr float kGrowingButton = 20;  // design units wide, at most
 constexpr float kButtonGap = 0;  // the discs of two buttons' boxes may not overlap (their pictures keep a margin)
 
 bool shown(const Node* node) {
@@ -82,8 +84,10 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
     }
   }
 
-  // The screen with its chef in, and its chef overlay (null on a screen without one).
-  GamePeopleLayer* openScreen(const ScreenCase& which, const Frame& frame) {
+  // The screen with its chef in, and its chef overlay (null on a screen without one). `everyFewFrames`
+  // is called every third frame while they walk in.
+  GamePeopleLayer* openScreen(const ScreenCase& which, const Frame& frame,
+                              const std::function<void(int)>& everyFewFrames = nullptr) {
     setFrame(frame.width, frame.height);
     FoodData::resetToDefaults();
     FoodData::setCakeType(CUPCAKE_NORMAL);
@@ -94,7 +98,14 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
     FilePathUtil::clearCache();
     EatLayer::isFirstEat = false;  // the eating and serving screens set up without the rating question
     SceneFlow::runFirst(which.name);
-    runSeconds(which.settleSeconds);
+    if (everyFewFrames) {
+      for (int frames = 0; frames < 60 * which.settleSeconds; frames += 3) {
+        everyFewFrames(frames);
+        runFrames(3);
+      }
+    } else {
+      runSeconds(which.settleSeconds);
+    }
     // The customer comes with the first success of a step.
     Scene* scene = Director::getInstance()->getRunningScene();
     GamePeopleLayer* people = nullptr;
@@ -130,6 +141,8 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
       bool navigation = n->getName().rfind("btn_", 0) == 0 && n->getParent() && shown(n->getParent());
       if (!shown(n) && !navigation) return;
       Rect box = toWorld(n, n->getBoundingBox());
+      // A button still growing from a dot (the home screen's play button) is not in the way yet.
+      if (box.size.width < kGrowingButton) return;
       if (meet(box, screen)) found.push_back({n->getName(), box});
     });
     return found;
@@ -179,6 +192,20 @@ TEST_P(PeopleClearOfButtonsTest, TheCustomerWalksInClearOfTheButtons) {
     }
     runFrames(3);
   }
+  EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
+}
+
+// The chef and the people of the people screen walk in clear of the buttons as well.
+TEST_P(PeopleClearOfButtonsTest, EveryoneWalksInClearOfTheButtons) {
+  const auto& [which, frame] = GetParam();
+  std::ostringstream overlaps;
+  openScreen(which, frame, [&](int frames) {
+    for (const Boxed& kid : people()) {
+      for (const Boxed& button : buttons()) {
+        if (meet(kid.box, button.box)) overlaps << " \"" << kid.name << "\" behind \"" << button.name << "\" after " << frames << " frames;";
+      }
+    }
+  });
   EXPECT_EQ(overlaps.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
 
