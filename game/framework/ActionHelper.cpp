@@ -172,6 +172,24 @@ Action* ActionHelper::createUpDownPrompt() {
                                                 MoveBy::create(kPromptSeconds, {0, -kPromptLift})));
 }
 
+void ActionHelper::pointUpAt(Node* finger, Node* target) {
+  if (!finger || !target) return;
+  const Size& size = target->getContentSize();
+  pointUpAt(finger, target->convertToWorldSpace({size.width / 2, 0}));
+}
+
+void ActionHelper::pointUpAt(Node* finger, const Vec2& world) {
+  if (!finger || !finger->getParent()) return;
+  // The tip's offset from the hand's anchor, in the hand's parent (its scale applied).
+  const Size& size = finger->getContentSize();
+  const Vec2 anchor(size.width * finger->getAnchorPoint().x, size.height * finger->getAnchorPoint().y);
+  const Vec2 tip(kFingerTipX * size.width / 120, kFingerTipY * size.height / 150);
+  const Vec2 reach((tip.x - anchor.x) * finger->getScaleX(), (tip.y - anchor.y) * finger->getScaleY());
+  Node* space = finger->getParent();
+  const Vec2 point = space->convertToNodeSpace(world + Vec2(0, kFingerTipInside));
+  finger->setPosition(point - reach);
+}
+
 void ActionHelper::runMoveHideAction(Node* node, const Vec2& from, const Vec2& to, float duration) {
   if (!node) return;
   node->runAction(RepeatForever::create(Sequence::create(Place::create(from), Show::create(),

@@ -41,6 +41,15 @@ class ActionHelper {
 
   // The hint finger's bob, forever.
   static whisk::Action* createUpDownPrompt();
+  // The hint hand's fingertip in its picture ("hand.png", 120 x 150, pointing up), from the lower left.
+  static constexpr float kFingerTipX = 47, kFingerTipY = 142;
+  // How far the fingertip reaches into a thing it points up at.
+  static constexpr float kFingerTipInside = 6;
+  // Puts the hint hand (as it stands: anchor, scale) under `target` with its fingertip just inside the
+  // middle of the target's lower edge, so that it points up at the thing rather than covering it.
+  static void pointUpAt(whisk::Node* finger, whisk::Node* target);
+  // The same for a thing whose lower middle is at `world` (a point in world space).
+  static void pointUpAt(whisk::Node* finger, const whisk::Vec2& world);
   static void runMoveHideAction(whisk::Node* node, const whisk::Vec2& from, const whisk::Vec2& to, float duration);
   static void runBezierMoveHideAction(whisk::Node* node, const whisk::Vec2& from, const whisk::Vec2& to,
                                       float duration);

@@ -79,9 +79,8 @@ void MixLayer::onEnterTransitionDidFinish() {
     if (!button) return;
     button->setTouchEnabled(true);
     if (!finger_ || !finger_->getParent()) return;
-    Size size = button->getContentSize();
-    Vec2 world = button->convertToWorldSpace({size.width / 2, size.height / 2});
-    finger_->setPosition(finger_->getParent()->convertToNodeSpace(world));
+    // Under the switch, pointing up at it: the child sees what to press.
+    ActionHelper::pointUpAt(finger_, button);
     finger_->setVisible(true);
     finger_->runAction(ActionHelper::createUpDownPrompt());
   });

@@ -54,7 +54,6 @@ constexpr float kDrawnTopY = 236;
 constexpr float kThanksDelay = 1.0f;
 constexpr float kIdleDelay = 3.2f;
 constexpr float kPulseSeconds = 0.5f;
-constexpr float kHintOnChin = 6;  // the fingertip just touches the face frame
 
 // The finished cupcake as the decoration screen saved it.
 std::string cupcakePicture() { return FileUtils::getInstance().getWritablePath() + "fileImageCup.png"; }
@@ -251,15 +250,12 @@ void ServeLayer::bringCustomer() {
 void ServeLayer::showPhotoPrompt() {
   if (!customer_ || !finger_ || !finger_->getParent()) return;
   stopPrompt();
-  Node* space = finger_->getParent();
   finger_->setScale(1);
   if (studio::Bone* head = customer_->getFace()) {
     const Rect box = head->getDisplayBoundingBox();
-    // The fingertip (the top of the hand) just under the chin, pointing up at the face: the child sees
-    // the whole face frame the hint is about, not a hand over it.
-    const Vec2 chin = customer_->convertToWorldSpace({box.getMidX(), box.getMinY()});
-    const float reach = finger_->getContentSize().height * (1 - finger_->getAnchorPoint().y);
-    finger_->setPosition(space->convertToNodeSpace(chin + Vec2(0, kHintOnChin) - Vec2(0, reach)));
+    // The fingertip just under the chin, pointing up at the face: the child sees the whole face frame
+    // the hint is about, not a hand over it.
+    ActionHelper::pointUpAt(finger_, customer_->convertToWorldSpace({box.getMidX(), box.getMinY()}));
   }
   finger_->runAction(RepeatForever::create(
       Sequence::create(ScaleTo::create(kPulseSeconds, 1.05f), ScaleTo::create(kPulseSeconds, 0.95f))));

@@ -125,10 +125,13 @@ TEST_F(MixLayerTest, TheButtonAnswersAfterThePromptAndOnlyOnce) {
   EXPECT_TRUE(button->isTouchEnabled());
   EXPECT_TRUE(layer->getFinger()->isVisible());
   EXPECT_GT(layer->getFinger()->getNumberOfRunningActions(), 0u) << "the finger bobs";
-  Vec2 fingerAt = layer->getFinger()->convertToWorldSpaceAR({0, 0});
-  Vec2 buttonAt = button->convertToWorldSpaceAR({0, 0});
-  EXPECT_NEAR(fingerAt.x, buttonAt.x, 1.0f);
-  EXPECT_NEAR(fingerAt.y, buttonAt.y, 30.0f);
+  // The hand points up at the switch from under it, so the switch stays in sight.
+  const Rect hand = CocosHelper::worldBoundingBox(layer->getFinger());
+  const Rect switchBox = CocosHelper::worldBoundingBox(button);
+  EXPECT_LE(hand.getMaxY(), switchBox.getMinY() + 0.25f * switchBox.size.height + 10) << "the hand covers the switch";
+  EXPECT_GE(hand.getMaxY(), switchBox.getMinY()) << "the hand points at the switch";
+  EXPECT_LT(hand.getMinX(), switchBox.getMidX());
+  EXPECT_GT(hand.getMaxX(), switchBox.getMidX());
 
   tap(button);
   EXPECT_EQ(mixerPlays(), 1u);
