@@ -116,7 +116,12 @@ bool DecorationLayer::init() {
   }
   categoryButtons_.selectFunction = [this](ui::CheckBox* box, unsigned index) { select(box, index); };
   categoryButtons_.unSelectFunction = [this](ui::CheckBox* box, unsigned index) { unSelect(box, index); };
-  if (Node* reset = studioLayer_->getNodeByName("btn_reset")) SSCMoreGameButton::addBelowHome(this, reset, kMoreGameZOrder);
+  // In "uiLayer", so that it goes with the other corner buttons while the serve-or-eat chooser is up
+  // (on this screen it stood over the chooser's dim, beside its serve button).
+  if (Node* reset = studioLayer_->getNodeByName("btn_reset")) {
+    Node* ui = studioLayer_->getNodeByName("uiLayer");
+    SSCMoreGameButton::addBelowHome(ui ? ui : this, reset, kMoreGameZOrder);
+  }
   return true;
 }
 
