@@ -57,8 +57,10 @@ bool EatLayer::init() {
   };  // the component is this screen's own and stops measuring when the screen leaves the stage
   addComponent(eatCheck_);
 
+  // Under the camera button, so that each top corner holds two buttons: under "btn_pre" it hung alone
+  // below the column, over the table's back edge and the curtain.
   Node* ui = studioLayer_->getNodeByName("uiLayer");
-  SSCMoreGameButton::addBelowHome(ui ? ui : this, studioLayer_->getNodeByName("btn_pre"), kMoreGameZOrder);
+  SSCMoreGameButton::addBelowHome(ui ? ui : this, studioLayer_->getNodeByName("btn_camer"), kMoreGameZOrder);
   return true;
 }
 

@@ -66,6 +66,24 @@ class EatLayerTest : public EndScreensTest {
   std::unique_ptr<FoodPictureReader> reader_;
 };
 
+// Each top corner holds two buttons: home over back on the left, the camera over the more-games button
+// on the right. Under the back button the more-games button hung alone over the table's back edge.
+TEST_F(EatLayerTest, TheMoreGamesButtonStandsUnderTheCameraClearOfTheTable) {
+  for (const auto& [width, height] : std::vector<std::pair<float, float>>{{640, 960}, {1080, 1920}, {768, 1024}}) {
+    setFrame(width, height);
+    EatLayer* layer = showEat();
+    ASSERT_NE(layer, nullptr);
+    Node* more = node(layer, "moreGames");
+    ASSERT_NE(more, nullptr);
+    const Rect box = CocosHelper::worldBoundingBox(more);
+    const Rect camera = CocosHelper::worldBoundingBox(node(layer, "btn_camer"));
+    const Rect table = CocosHelper::worldBoundingBox(node(layer, "tableEdge"));
+    EXPECT_NEAR(box.getMidX(), camera.getMidX(), 1) << width << " x " << height;
+    EXPECT_LT(box.getMaxY(), camera.getMinY()) << width << " x " << height;
+    EXPECT_GT(box.getMinY(), table.getMaxY()) << "over the table's back edge at " << width << " x " << height;
+  }
+}
+
 TEST_F(EatLayerTest, TheCupcakeWithItsCreamLandsOnThePlateAndEveryTapBites) {
   putPicture("fileImage.png", 300, 352, kMint);
   EatLayer* layer = showEat();
