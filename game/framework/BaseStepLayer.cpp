@@ -4,6 +4,7 @@
 
 #include "engine/actions/Actions.h"
 #include "engine/audio/AudioEngine.h"
+#include "engine/base/FreedMemory.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/render/TextureCache.h"
@@ -135,6 +136,10 @@ void BaseStepLayer::onEnter() {
 void BaseStepLayer::onEnterTransitionDidFinish() {
   Layer::onEnterTransitionDidFinish();
   TextureCache::getInstance().removeUnusedTextures();
+  // The screen before has gone with its textures: what it freed goes back to the system now, or the
+  // resident size would hold the largest screen's memory for the rest of the game (about 7 MB of the
+  // demo's peak at 1080 x 1920; at most about 1 ms, in a frame that has the time).
+  returnFreedMemory();
   // While the screen holds an input lock (a pour, a flight, a choice on its way) the back key is taken
   // and ignored, as touches are: a question opened then could not be answered until the lock ends.
   KeyBackEvent::getInstance()->addBackEvent([this] { return inputLocks_.empty() ? onBack() : true; }, this);
