@@ -64,6 +64,13 @@ void JniTest::SetUp() {
 std::vector<std::string> JniTest::takeCalls() {
   jclass log = env->FindClass("com/frostingfair/jnitest/CallLog");
   auto text = static_cast<jstring>(env->CallStaticObjectMethod(log, env->GetStaticMethodID(log, "take", "()Ljava/lang/String;")));
+  if (env->ExceptionCheck()) {  // checked before the next JNI call, as -Xcheck:jni requires
+    env->ExceptionDescribe();
+    env->ExceptionClear();
+    ADD_FAILURE() << "CallLog.take threw";
+    env->DeleteLocalRef(log);
+    return {};
+  }
   const char* chars = env->GetStringUTFChars(text, nullptr);
   std::string all(chars);
   env->ReleaseStringUTFChars(text, chars);
