@@ -1,9 +1,14 @@
 // The native methods the Java side calls, exported under their JNI names. All are static native methods
 // of their classes. They may run on any Java thread: each one either registers a bridge object or hands
-// its event to AndroidHostServices, which moves it to the UI thread.
+// its event to AndroidHostServices, which moves it to the UI thread (the audio bridge's hand theirs to
+// AndroidAudioBackend, which queues a voice's end and pauses or resumes the sound at once).
 #include <jni.h>
 
+#include <memory>
+
+#include "engine/host/HostAudio.h"
 #include "engine/host/HostServices.h"
+#include "game/platform/android/AndroidAudioBackend.h"
 #include "game/platform/android/AndroidHostServices.h"
 #include "game/platform/android/JniEnvironment.h"
 #include "game/platform/android/JniLog.h"
@@ -30,6 +35,9 @@ JNIEXPORT jint JNICALL JNI_OnLoad(JavaVM* vm, void*) {
   if (vm->GetEnv(reinterpret_cast<void**>(&env), JNI_VERSION_1_6) != JNI_OK) return JNI_ERR;
   host().attach(vm, env);
   whisk::HostServices::setCurrent(&host());
+  // Sound as on every host (assets found through the search paths, the director's frames as the clock);
+  // the device opens on the first sound, once the Java audio bridge has registered.
+  whisk::installHostAudio(std::make_unique<AndroidAudioBackend>());
   return JNI_VERSION_1_6;
 }
 
@@ -109,6 +117,21 @@ JNIEXPORT void JNICALL Java_com_common_camera_CameraInterface_pictureCaptureNati
 }
 JNIEXPORT void JNICALL Java_com_common_alumn_AlumnAdapter_resultPath(JNIEnv* env, jclass, jstring path) {
   host().pictureReady(whisk::PictureSource::album, jni::toString(env, path));
+}
+
+// --- sound: the bridge object, a voice's end (any Java thread), the activity's pause and resume
+
+JNIEXPORT void JNICALL Java_com_common_android_audio_AudioBridge_nativeInit(JNIEnv* env, jclass, jobject bridge) {
+  AndroidAudioBackend::registerBridge(env, bridge);
+}
+JNIEXPORT void JNICALL Java_com_common_android_audio_AudioBridge_nativeVoiceFinished(JNIEnv*, jclass, jint voice) {
+  AndroidAudioBackend::voiceFinished(voice);
+}
+JNIEXPORT void JNICALL Java_com_common_android_audio_AudioBridge_nativeOnPause(JNIEnv*, jclass) {
+  AndroidAudioBackend::appPaused();
+}
+JNIEXPORT void JNICALL Java_com_common_android_audio_AudioBridge_nativeOnResume(JNIEnv*, jclass) {
+  AndroidAudioBackend::appResumed();
 }
 
 }  // extern "C"

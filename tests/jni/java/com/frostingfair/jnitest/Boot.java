@@ -19,6 +19,18 @@ public final class Boot {
     new PermissionJNI();
     new SystemFunction();
     new SSCMoreGame();
+    startAudio();
+  }
+
+  /** The sound bridge, when this set of classes has one (the partial set does not). */
+  private static void startAudio() {
+    try {
+      Class.forName("com.common.android.audio.AudioBridge").getConstructor().newInstance();
+    } catch (ClassNotFoundException missing) {
+      // the game then plays silently
+    } catch (ReflectiveOperationException failed) {
+      throw new IllegalStateException(failed);
+    }
   }
 
   /** An object of the wrong class registers as the interstitial bridge: none of its methods exist. */
