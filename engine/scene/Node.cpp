@@ -333,31 +333,35 @@ float Node::getScale() const {
 
 void Node::setRotation(float degrees) {
   rotationX_ = rotationY_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
+  // The skew's own flag, not the skew: the skew lives in the node's second cache line, which a moving
+  // node's setters would otherwise fetch every frame only to find it zero.
+  plainTurn_ = !skewed_;
   markTransformDirty();
 }
 
 void Node::setRotationSkewX(float degrees) {
   rotationX_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
+  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
   markTransformDirty();
 }
 
 void Node::setRotationSkewY(float degrees) {
   rotationY_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
+  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
   markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
   skewX_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
+  skewed_ = skewX_ != 0 || skewY_ != 0;
+  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
   markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
   skewY_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && skewX_ == 0 && skewY_ == 0;
+  skewed_ = skewX_ != 0 || skewY_ != 0;
+  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
   markTransformDirty();
 }
 
@@ -389,7 +393,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
       sinY = std::sin(ry);
     }
     axisY = Vec2(sinY, cosY) * scaleY_;
-    if (skewX_ != 0 || skewY_ != 0) {
+    if (skewed_) {
       float tanX = std::tan(degreesToRadians(skewX_)), tanY = std::tan(degreesToRadians(skewY_));
       Vec2 skewedX = axisX + axisY * tanY;
       Vec2 skewedY = axisX * tanX + axisY;

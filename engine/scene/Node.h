@@ -273,6 +273,7 @@ class Node : public Ref {
   bool exitStarted_ = false;  // from the exit transition's start until the next enter
   bool componentsUpdateScheduled_ = false;
   bool plainTurn_ = true;  // rotation X = Y and no skew: the transform's common, cheaper case
+  bool skewed_ = false;    // a skew on either axis (the skews themselves are in the second line)
   Vec2 anchorPoint_;
   Size contentSize_;
 
