@@ -290,11 +290,6 @@ void* Node::getUserData() const { return extras_ ? extras_->userData : nullptr; 
 
 void Node::markTransformDirty() { transformDirty_ = true; }
 
-void Node::setPosition(const Vec2& position) {
-  position_ = position;
-  markTransformDirty();
-}
-
 void Node::setNormalizedPosition(const Vec2& fraction) {
   Size parentSize = parent_ ? parent_->contentSize_ : Size();
   setPosition({fraction.x * parentSize.width, fraction.y * parentSize.height});
@@ -329,14 +324,6 @@ void Node::setScaleY(float scaleY) { setScale(scaleX_, scaleY); }
 float Node::getScale() const {
   WHISK_ASSERT(scaleX_ == scaleY_, "Node::getScale: x and y scales differ, use getScaleX/getScaleY");
   return scaleX_;
-}
-
-void Node::setRotation(float degrees) {
-  rotationX_ = rotationY_ = degrees;
-  // The skew's own flag, not the skew: the skew lives in the node's second cache line, which a moving
-  // node's setters would otherwise fetch every frame only to find it zero.
-  plainTurn_ = !skewed_;
-  markTransformDirty();
 }
 
 void Node::setRotationSkewX(float degrees) {

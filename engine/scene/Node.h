@@ -80,7 +80,12 @@ class Node : public Ref {
   void* getUserData() const;
 
   // --- geometry -----------------------------------------------------------------------------------
-  virtual void setPosition(const Vec2& position);
+  // Not virtual, and written here: a moving node's setters are called for every node every frame, and
+  // a virtual call would first load the node's virtual table (a cache miss in a large scene).
+  void setPosition(const Vec2& position) {
+    position_ = position;
+    transformDirty_ = true;
+  }
   void setPosition(float x, float y) { setPosition(Vec2(x, y)); }
   const Vec2& getPosition() const { return position_; }
   void setPositionX(float x) { setPosition(Vec2(x, position_.y)); }
@@ -111,7 +116,13 @@ class Node : public Ref {
   float getScaleY() const { return scaleY_; }
 
   // Degrees, clockwise (the editor's convention).
-  virtual void setRotation(float degrees);
+  void setRotation(float degrees) {
+    rotationX_ = rotationY_ = degrees;
+    // The skew's own flag, not the skew: the skew lives in the node's second cache line, which a moving
+    // node's setters would otherwise fetch every frame only to find it zero.
+    plainTurn_ = !skewed_;
+    transformDirty_ = true;
+  }
   float getRotation() const { return rotationX_; }
   // Separate rotations of the x and y axes: the editor's rotation skew.
   void setRotationSkewX(float degrees);
