@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#ifndef __EMSCRIPTEN__
+#include <EGL/egl.h>
+#endif
+
 namespace whisk::gl {
 
 bool hasCurrentContext() { return glGetString(GL_VERSION) != nullptr; }
@@ -22,6 +26,19 @@ bool hasExtension(const char* extension) {
     if (startsWord && endsWord) return true;
   }
   return false;
+}
+
+BufferMapping bufferMapping() {
+  BufferMapping mapping;
+#ifndef __EMSCRIPTEN__
+  if (isWebGL() || !hasExtension("GL_EXT_map_buffer_range") || !hasExtension("GL_OES_mapbuffer")) return mapping;
+  mapping.map = reinterpret_cast<PFNGLMAPBUFFERRANGEEXTPROC>(eglGetProcAddress("glMapBufferRangeEXT"));
+  mapping.flushRange =
+      reinterpret_cast<PFNGLFLUSHMAPPEDBUFFERRANGEEXTPROC>(eglGetProcAddress("glFlushMappedBufferRangeEXT"));
+  mapping.unmap = reinterpret_cast<PFNGLUNMAPBUFFEROESPROC>(eglGetProcAddress("glUnmapBufferOES"));
+  if (!mapping) mapping = {};
+#endif
+  return mapping;
 }
 
 }  // namespace whisk::gl

@@ -13,6 +13,17 @@ namespace {
 
 // 16-bit indices address at most this many vertices in one batch.
 constexpr size_t kMaxBatchVertices = 65536;
+// The smallest mapped vertex buffer (20 KB): a frame of small batches keeps sixteen of these.
+constexpr size_t kMinMappedVertices = 1024;
+
+// The size a vertex buffer is given to hold `count` vertices: the next power of two, within the bounds.
+size_t mappedSizeFor(size_t count) {
+  size_t size = kMinMappedVertices;
+  while (size < count && size < kMaxBatchVertices) size *= 2;
+  return size;
+}
+
+bool bufferMappingAllowed = true;
 constexpr int kMaxStencilLayers = 8;
 
 GLenum toGL(BlendFactor factor) {
@@ -71,6 +82,8 @@ bool Renderer::init() {
   spriteState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionTextureColor));
   colorState_ = ProgramState::create(programCache_.get(ProgramCache::kPositionColor));
   glGenBuffers(GLsizei(vertexBuffers_.size()), vertexBuffers_.data());
+  if (gl::BufferMapping mapping = gl::bufferMapping(); mapping && bufferMappingAllowed)
+    mapping_ = std::make_unique<gl::BufferMapping>(mapping);
   glGenBuffers(1, &indexBuffer_);
   glGenBuffers(1, &quadIndexBuffer_);
   // Every batch of quads is drawn with the same indices (0 1 2, 2 1 3, then 4 5 6, ...): written once here.
@@ -96,12 +109,18 @@ bool Renderer::init() {
   targets_.push_back(std::move(screen));
   vertices_.resize(4096);
   indices_.resize(6144);
+  batchVertices_ = vertices_.data();
+  batchCapacity_ = vertices_.size();
   applyTargetState();
   return true;
 }
 
 Renderer::~Renderer() {
   if (batchState_) batchState_->pendingIn_ = nullptr;
+  if (batchMapped_) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[batchBuffer_]);
+    mapping_->unmap(GL_ARRAY_BUFFER);
+  }
   if (vertexBuffers_[0]) glDeleteBuffers(GLsizei(vertexBuffers_.size()), vertexBuffers_.data());
   if (indexBuffer_) glDeleteBuffers(1, &indexBuffer_);
   if (quadIndexBuffer_) glDeleteBuffers(1, &quadIndexBuffer_);
@@ -118,6 +137,8 @@ int Renderer::maxTextureSize() {
 }
 
 void Renderer::setMaxTextureSizeLimitForTesting(int limit) { testTextureSizeLimit = limit; }
+
+void Renderer::setBufferMappingAllowedForTesting(bool allowed) { bufferMappingAllowed = allowed; }
 
 // --- frame
 
@@ -145,7 +166,7 @@ void Renderer::flush() {
   glBindTexture(GL_TEXTURE_2D, batchTexture_ ? batchTexture_->glName() : 0);
   glBlendFunc(toGL(batchBlend_.source), toGL(batchBlend_.destination));
 
-  uploadVertices();
+  bool drawable = finishVertices();
   size_t drawnIndices = indexCount_;
   if (quadsOnly_) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, quadIndexBuffer_);
@@ -162,8 +183,10 @@ void Renderer::flush() {
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, color)));
   glVertexAttribPointer(Program::kTexCoord, 2, GL_FLOAT, GL_FALSE, stride,
                         reinterpret_cast<const void*>(offsetof(V2F_C4B_T2F, texCoord)));
-  glDrawElements(GL_TRIANGLES, GLsizei(drawnIndices), GL_UNSIGNED_SHORT, nullptr);
-  ++statistics_.drawCalls;
+  if (drawable) {
+    glDrawElements(GL_TRIANGLES, GLsizei(drawnIndices), GL_UNSIGNED_SHORT, nullptr);
+    ++statistics_.drawCalls;
+  }
 
   vertexCount_ = 0;
   indexCount_ = 0;
@@ -172,15 +195,63 @@ void Renderer::flush() {
   batchTexture_ = nullptr;
 }
 
-void Renderer::uploadVertices() {
+void Renderer::openBatch(size_t vertexCount) {
   // Each batch of a frame goes through a vertex buffer of its own: the frame's first batch the first
-  // buffer, and so on round the ring. A steady scene's batch k then has the size it had a frame ago, and
-  // giving a buffer new contents of the size it already has is the driver's cheap case (it makes no new
-  // storage); one buffer for every batch was remade at each change of size, twice a frame or more.
-  const size_t bytes = vertexCount_ * sizeof(V2F_C4B_T2F);
-  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[nextVertexBuffer_]);
+  // buffer, and so on round the ring. A steady scene's batch k then finds the buffer batch k had a frame
+  // ago, already of the size it needs: the driver makes no new storage (one buffer for every batch was
+  // remade at each change of size, twice a frame or more).
+  batchBuffer_ = nextVertexBuffer_;
   nextVertexBuffer_ = (nextVertexBuffer_ + 1) % vertexBuffers_.size();
-  glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STREAM_DRAW);
+  batchMapped_ = false;
+  // A buffer that has held a batch is mapped and written in place: no copy of ours, none of the driver's.
+  // Its first batch is copied (as every batch is without mapping), which sizes it to what it holds.
+  if (mapping_ && bufferCapacity_[batchBuffer_] > 0) {
+    glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[batchBuffer_]);
+    size_t& capacity = bufferCapacity_[batchBuffer_];
+    size_t wanted = mappedSizeFor(std::max(bufferWanted_[batchBuffer_], vertexCount));
+    if (capacity < wanted) {
+      capacity = wanted;
+      glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(capacity * sizeof(V2F_C4B_T2F)), nullptr, GL_STREAM_DRAW);
+    }
+    void* storage = mapping_->map(GL_ARRAY_BUFFER, 0, GLsizeiptr(capacity * sizeof(V2F_C4B_T2F)),
+                                  GL_MAP_WRITE_BIT_EXT | GL_MAP_INVALIDATE_BUFFER_BIT_EXT | GL_MAP_FLUSH_EXPLICIT_BIT_EXT);
+    if (storage) {
+      batchVertices_ = static_cast<V2F_C4B_T2F*>(storage);
+      batchCapacity_ = capacity;
+      batchMapped_ = true;
+      return;
+    }
+    log("Renderer: a vertex buffer of %zu vertices could not be mapped; batches are copied from now on", capacity);
+    mapping_.reset();
+  }
+  if (vertices_.size() < vertexCount) vertices_.resize(vertexCount);
+  batchVertices_ = vertices_.data();
+  batchCapacity_ = vertices_.size();
+}
+
+bool Renderer::finishVertices() {
+  const size_t bytes = vertexCount_ * sizeof(V2F_C4B_T2F);
+  glBindBuffer(GL_ARRAY_BUFFER, vertexBuffers_[batchBuffer_]);
+  bufferWanted_[batchBuffer_] = std::max(bufferWanted_[batchBuffer_], vertexCount_);
+  if (splitRun_.active && !splitting_) {  // the last part of a batch that was split
+    size_t& wanted = bufferWanted_[splitRun_.firstBuffer];
+    wanted = std::max(wanted, std::min(splitRun_.vertices + vertexCount_, kMaxBatchVertices));
+    splitRun_ = {};
+  }
+  if (!batchMapped_) {
+    // Contents of the size the buffer already has are the driver's cheap case (no new storage).
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(bytes), vertices_.data(), GL_STREAM_DRAW);
+    bufferCapacity_[batchBuffer_] = vertexCount_;
+    return true;
+  }
+  batchMapped_ = false;
+  batchVertices_ = vertices_.data();
+  batchCapacity_ = vertices_.size();
+  mapping_->flushRange(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes));
+  if (mapping_->unmap(GL_ARRAY_BUFFER)) return true;
+  // GL's way of saying the storage was lost while mapped (a display mode change, say): nothing to draw.
+  log("Renderer: a mapped vertex buffer lost its contents; a batch of %zu vertices is not drawn", vertexCount_);
+  return false;
 }
 
 // --- view
@@ -208,8 +279,24 @@ void Renderer::prepareBatch(const DrawState& state, size_t vertexCount) {
                                                   : colorState_.get();
   bool sameState = batchState_.get() == programState && batchTexture_.get() == state.texture &&
                    batchBlend_ == state.blend;
-  if (vertexCount_ > 0 && (!sameState || vertexCount_ + vertexCount > kMaxBatchVertices)) flush();
+  size_t room = vertexCount;
+  if (vertexCount_ > 0 && sameState && vertexCount_ + vertexCount > kMaxBatchVertices) {
+    flush();
+  } else if (vertexCount_ > 0 && sameState && batchMapped_ && vertexCount_ + vertexCount > batchCapacity_) {
+    // The batch outgrew its mapped buffer: what it holds is drawn now and the rest goes on in the next
+    // buffer, given at least twice the room; the first buffer is made large enough for all of it (see
+    // finishVertices), so the next frame draws it in one call again.
+    if (!splitRun_.active) splitRun_ = {true, batchBuffer_, 0};
+    splitRun_.vertices += vertexCount_;
+    room = std::max(vertexCount, std::min(batchCapacity_ * 2, kMaxBatchVertices));
+    splitting_ = true;
+    flush();
+    splitting_ = false;
+  } else if (vertexCount_ > 0 && !sameState) {
+    flush();
+  }
   if (vertexCount_ == 0) {
+    openBatch(room);
     batchState_ = programState;
     batchTexture_ = state.texture;
     batchBlend_ = state.blend;
@@ -224,14 +311,18 @@ void Renderer::startQuads(const DrawState& state) {
 }
 
 void Renderer::reserveVertices(size_t count) {
-  // The storage grows to the largest batch seen and no further than a batch can address.
-  if (vertexCount_ + count > vertices_.size())
-    vertices_.resize(std::min(std::max(vertexCount_ + count, vertices_.size() * 2), kMaxBatchVertices));
+  if (vertexCount_ + count <= batchCapacity_) return;
+  // Only our own storage grows (prepareBatch keeps a mapped batch within its buffer): to the largest
+  // batch seen and no further than a batch can address.
+  WHISK_ASSERT(!batchMapped_, "a mapped batch has no room for its vertices");
+  vertices_.resize(std::min(std::max(vertexCount_ + count, vertices_.size() * 2), kMaxBatchVertices));
+  batchVertices_ = vertices_.data();
+  batchCapacity_ = vertices_.size();
 }
 
 V2F_C4B_T2F* Renderer::appendVertices(size_t count) {
   reserveVertices(count);
-  V2F_C4B_T2F* first = vertices_.data() + vertexCount_;
+  V2F_C4B_T2F* first = batchVertices_ + vertexCount_;
   vertexCount_ += count;
   return first;
 }

@@ -4,7 +4,11 @@
 // Model: submissions execute in order. Consecutive draws that share texture, program state and blend
 // function are merged into one pending batch, sent as one glDrawElements when something different
 // arrives, when a command, target or stencil change needs the GL state, or at flush()/endFrame().
-// Vertices are copied at submission, so callers may reuse their buffers at once. A batch of quads only
+// Vertices are copied at submission, so callers may reuse their buffers at once: where the context can
+// map buffers (GL_EXT_map_buffer_range; not WebGL), straight into the vertex buffer the batch is drawn
+// from, otherwise into the renderer's own storage, sent with glBufferData when the batch is drawn. A
+// vertex buffer is mapped from its second batch on, at a size rounded up from the largest it has held; a
+// batch that outgrows it is drawn in two calls, that once. A batch of quads only
 // (the usual one) writes no indices: it is drawn with one index buffer made at start-up for every batch;
 // a batch that also holds triangles carries its own indices.
 // On top of that: a stack of render targets (projection and viewport follow the top one), stencil layers
@@ -32,6 +36,10 @@
 #include "engine/render/Texture2D.h"
 
 namespace whisk {
+
+namespace gl {
+struct BufferMapping;
+}  // namespace gl
 
 struct RenderStatistics {
   int drawCalls = 0;
@@ -70,6 +78,10 @@ class Renderer {
   // Test hook: pretends the GPU takes no texture side above `limit` (0 lifts it), so the scale-down path
   // of large pictures can be tested on a GPU that takes them all.
   static void setMaxTextureSizeLimitForTesting(int limit);
+  // Test hook: renderers created from now on copy every batch's vertices instead of mapping buffers.
+  static void setBufferMappingAllowedForTesting(bool allowed);
+  // Whether batches are written straight into mapped vertex buffers (see the top of this file).
+  bool mapsVertexBuffers() const { return mapping_ != nullptr; }
 
   // --- frame
   // Resets the statistics and starts drawing to the screen.
@@ -99,7 +111,7 @@ class Renderer {
   V2F_C4B_T2F* appendQuad(const DrawState& state) {
     if (!continuesQuadBatch(state)) startQuads(state);
     if (!quadsOnly_) writeQuadIndices(vertexCount_, 1);
-    V2F_C4B_T2F* quad = vertices_.data() + vertexCount_;
+    V2F_C4B_T2F* quad = batchVertices_ + vertexCount_;
     vertexCount_ += 4;
     ++statistics_.quads;
     statistics_.vertices += 4;
@@ -170,7 +182,7 @@ class Renderer {
                                  : state.texture    ? spriteState_.get()
                                                     : colorState_.get();
     return vertexCount_ > 0 && batchState_.get() == programState && batchTexture_.get() == state.texture &&
-           batchBlend_ == state.blend && vertexCount_ + 4 <= vertices_.size();
+           batchBlend_ == state.blend && vertexCount_ + 4 <= batchCapacity_;
   }
   // The slow half of appendQuad: a new batch or more room.
   void startQuads(const DrawState& state);
@@ -185,11 +197,26 @@ class Renderer {
   ProgramCache programCache_;
   RefPtr<ProgramState> spriteState_;
   RefPtr<ProgramState> colorState_;
-  // The vertex buffers the batches of a frame go through in turn.
+  // The vertex buffers the batches of a frame go through in turn, the vertices each one's storage holds
+  // (0 before its first batch) and the size it is to have the next time it is mapped.
   std::array<uint32_t, 16> vertexBuffers_{};
+  std::array<size_t, 16> bufferCapacity_{};
+  std::array<size_t, 16> bufferWanted_{};
   size_t nextVertexBuffer_ = 0;
-  // Sends the pending vertices to the next vertex buffer.
-  void uploadVertices();
+  size_t batchBuffer_ = 0;  // the one the pending batch is drawn from
+  // A batch split because it outgrew its mapped buffer: that buffer, and the vertices drawn so far.
+  struct SplitRun {
+    bool active = false;
+    size_t firstBuffer = 0;
+    size_t vertices = 0;
+  } splitRun_;
+  bool splitting_ = false;  // flushing the part that did not fit
+  std::unique_ptr<gl::BufferMapping> mapping_;  // null: the context cannot map buffers
+  // Chooses the pending batch's vertex buffer and where its vertices are written: that buffer mapped, or
+  // the storage below; room for at least `vertexCount`.
+  void openBatch(size_t vertexCount);
+  // Makes the pending vertices the contents of the batch's vertex buffer (unmaps it, or copies them).
+  bool finishVertices();
   uint32_t indexBuffer_ = 0;
   uint32_t quadIndexBuffer_ = 0;  // the indices of the largest batch of quads, written once
 
@@ -203,6 +230,9 @@ class Renderer {
   // quads only, it writes no indices (indexCount_ stays 0) and is drawn with quadIndexBuffer_.
   std::vector<V2F_C4B_T2F> vertices_;
   std::vector<uint16_t> indices_;
+  V2F_C4B_T2F* batchVertices_ = nullptr;  // the mapped buffer or vertices_.data()
+  size_t batchCapacity_ = 0;              // how many vertices fit there
+  bool batchMapped_ = false;
   size_t vertexCount_ = 0;
   size_t indexCount_ = 0;
   bool quadsOnly_ = true;

@@ -57,7 +57,7 @@ MODULES = {
     "engine/storage": ("`KeyValueStore` (atomic, corruption-proof settings)", ["base", "resources"], []),
     "engine/render": ("`Renderer` (GL ES 2, batching, stencil, targets), textures, programs, fonts, sprite "
                       "frames, `SceneRenderer`",
-                      ["base", "math", "resources", "scene", "director"], ["GL ES 2", "FreeType"]),
+                      ["base", "math", "resources", "scene", "director"], ["GL ES 2", "EGL", "FreeType"]),
     "engine/scene2d": ("`Sprite`, `LayerColor`, `Label`, quad geometry",
                        ["base", "math", "scene", "actions", "director", "render", "resources"], []),
     "engine/effects": ("clipping, render textures, particles, liquid, node grids, the pixel count",

@@ -233,6 +233,73 @@ TEST_F(RendererTest, ReadBackIsUprightAndATargetTextureShowsUprightWithVSwapped)
   EXPECT_EQ(renderer->currentRenderTarget(), target.get());
 }
 
+// Frames drawn in a row by one renderer, with its vertex buffers mapped where the context can (each
+// buffer from its second batch on) or every batch copied: each frame's pixels must be the same, and a
+// batch that outgrows its mapped buffer costs one more draw call, in that frame only.
+struct FramesCase {
+  const char* name;
+  bool mapping;
+  // Quads of one texture drawn in each frame, and the draw calls each frame takes.
+  std::vector<int> quads;
+  std::vector<int> drawCalls;
+};
+
+void PrintTo(const FramesCase& c, std::ostream* out) { *out << c.name; }
+
+class RendererFramesTest : public RenderTest, public ::testing::WithParamInterface<FramesCase> {};
+
+TEST_P(RendererFramesTest, EveryFrameDrawsItsQuadsAndTrianglesWhereTheyAre) {
+  const FramesCase& c = GetParam();
+  renderer->popRenderTarget();
+  renderer.reset();
+  Renderer::setBufferMappingAllowedForTesting(c.mapping);
+  renderer = Renderer::create();
+  Renderer::setBufferMappingAllowedForTesting(true);
+  ASSERT_TRUE(renderer);
+  // Mesa, which the tests run on, maps buffers on GL ES 2 (GL_EXT_map_buffer_range).
+  ASSERT_EQ(renderer->mapsVertexBuffers(), c.mapping);
+  RefPtr<Texture2D> white = solidTexture({255, 255, 255, 255});
+  // Pixel (x, y) is covered by quads of its own colour, in rounds over the whole target; a vertex written
+  // to the wrong place or lost shows as a wrong colour or a hole.
+  auto colorOf = [](int x, int y) { return Color4B{uint8_t(x * 8), uint8_t(y * 8), 200, 255}; };
+  for (size_t frame = 0; frame < c.quads.size(); ++frame) {
+    SCOPED_TRACE(::testing::Message() << "frame " << frame + 1 << ", " << c.quads[frame] << " quads");
+    renderer->beginFrame();
+    renderer->pushRenderTarget(target);
+    renderer->clear({0, 0, 0, 0});
+    for (int i = 0; i < c.quads[frame]; ++i) {
+      int x = i % kSize, y = i / kSize % kSize;
+      Quad quad = makeQuad(Rect(float(x), float(y), 1, 1), colorOf(x, y));
+      renderer->drawQuads(&quad, 1, {white});
+    }
+    // Two triangles over the last row, joining the same batch (which then carries indices of its own).
+    const V2F_C4B_T2F row[] = {{{0, 31}, kBlue, {0, 0}}, {{32, 31}, kBlue, {1, 0}}, {{0, 32}, kBlue, {0, 1}},
+                               {{32, 32}, kBlue, {1, 1}}};
+    const uint16_t indices[] = {0, 1, 2, 2, 1, 3};
+    renderer->drawTriangles(row, 4, indices, 6, {white});
+    PixelImage image = renderer->readPixels();
+    EXPECT_EQ(renderer->statistics().drawCalls, c.drawCalls[frame]);
+    int wrong = 0;
+    for (int y = 0; y < kSize; ++y)
+      for (int x = 0; x < kSize; ++x) {
+        bool covered = y == kSize - 1 || y * kSize + x < c.quads[frame];
+        Color4B expected = y == kSize - 1 ? kBlue : covered ? colorOf(x, y) : kClear;
+        if (!colorNear(pixelAt(image, x, y), expected) && ++wrong <= 3) ADD_FAILURE() << "pixel " << x << "," << y;
+      }
+    EXPECT_EQ(wrong, 0);
+    renderer->popRenderTarget();
+  }
+}
+
+// 10 quads, then 2,000 (8,000 vertices: more than the first buffer's 1,024 when it is first mapped), the
+// same again, 20,000 (past what 16-bit indices address: two calls however it is written) and again.
+INSTANTIATE_TEST_SUITE_P(Cases, RendererFramesTest,
+                         ::testing::Values(FramesCase{"mapped", true, {10, 2000, 2000, 2000, 20000, 20000},
+                                                      {1, 2, 1, 1, 3, 2}},
+                                           FramesCase{"copied", false, {10, 2000, 2000, 2000, 20000, 20000},
+                                                      {1, 1, 1, 1, 2, 2}}),
+                         [](const auto& testCase) { return std::string(testCase.param.name); });
+
 TEST_F(RendererTest, StatisticsStartAgainEachFrame) {
   drawRect(Rect(0, 0, 4, 4), kRed);
   renderer->popRenderTarget();
