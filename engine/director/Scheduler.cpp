@@ -49,7 +49,9 @@ Scheduler::TargetState& Scheduler::stateFor(const void* target, bool paused) {
 
 void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Callback callback) {
   TargetState& state = stateFor(target, paused);
-  if (state.update) removeEntry(state.update);
+  // The replaced entry is compacted away only once the new one is in: compacting now would erase the
+  // target's state, emptied for a moment, from under `state`.
+  if (state.update) removeEntry(state.update, false);
   auto entry = std::make_unique<Entry>();
   entry->target = target;
   entry->state = &state;
@@ -64,6 +66,7 @@ void Scheduler::scheduleUpdate(const void* target, int priority, bool paused, Ca
   auto at = std::upper_bound(updates_.begin(), updates_.end(), priority,
                              [](int p, const std::unique_ptr<Entry>& e) { return p < e->priority; });
   updates_.insert(at, std::move(entry));
+  if (needsCompaction_) compact();
 }
 
 void Scheduler::unscheduleUpdate(const void* target) {
@@ -82,7 +85,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
   TargetState& state = stateFor(target, paused);
   for (Entry* existing : state.timers) {
     if (existing->key == key) {
-      removeEntry(existing);
+      removeEntry(existing, false);  // compacted below, once the target's state is not empty (as above)
       break;
     }
   }
@@ -97,6 +100,7 @@ void Scheduler::schedule(Callback callback, const void* target, float interval, 
   entry->repeat = repeat;
   state.timers.push_back(entry.get());
   (ticking_ ? pending_ : timers_).push_back(std::move(entry));
+  if (!ticking_ && needsCompaction_) compact();
 }
 
 void Scheduler::unschedule(const std::string& key, const void* target) {

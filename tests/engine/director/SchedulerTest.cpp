@@ -100,6 +100,39 @@ TEST_F(SchedulerTest, CallbacksMayScheduleAndUnscheduleDuringATick) {
   EXPECT_EQ(scheduler.timerCount(), 0u);
 }
 
+// A target whose only entry is replaced between ticks (a screen asking for the same timer again from a
+// tap): its state must survive the moment it is empty. It once was erased under the new entry (a
+// use-after-free the sanitizer build reports, heap corruption in a plain build).
+TEST_F(SchedulerTest, ReplacingATargetsOnlyEntryBetweenTicksKeepsItsState) {
+  struct Case {
+    const char* what;
+    bool update;
+  };
+  for (const Case c : {Case{"a timer", false}, Case{"an update", true}}) {
+    Scheduler scheduler;
+    int target = 0;
+    std::vector<std::string> calls;
+    auto add = [&](const char* name) {
+      auto call = [&calls, name](float) { calls.push_back(name); };
+      if (c.update) {
+        scheduler.scheduleUpdate(&target, 0, false, call);
+      } else {
+        scheduler.schedule(call, &target, 0, 0, 0, false, "only");
+      }
+    };
+    add("first");
+    add("second");
+    add("third");
+    EXPECT_EQ(scheduler.timerCount(), 1u) << c.what;
+    scheduler.update(kFrame);
+    EXPECT_EQ(calls, (std::vector<std::string>{"third"})) << c.what;
+    scheduler.pauseTarget(&target);
+    scheduler.update(kFrame);
+    EXPECT_EQ(calls.size(), 1u) << c.what << ": the target's state (its pause) is the one the entry reads";
+    scheduler.unscheduleAll();
+  }
+}
+
 TEST_F(SchedulerTest, PausedTargetsWaitAndTimeScaleStretchesTime) {
   Scheduler scheduler;
   int target = 0;
