@@ -243,6 +243,7 @@ void AudioEngine::resumeEffect(unsigned id) {
   if (found == effects_.end() || !found->second.paused) return;
   backend_->resumeVoice(id);
   found->second.paused = false;
+  found->second.heldByPauseAll = false;
 }
 
 void AudioEngine::stopEffect(unsigned id) {
@@ -254,23 +255,28 @@ void AudioEngine::stopEffect(unsigned id) {
   effects_.erase(found);
 }
 
-void AudioEngine::pauseAllEffects() {
+void AudioEngine::pauseSoundingEffects(bool heldByPauseAll) {
   update();
   for (auto& [id, effect] : effects_) {
     if (effect.paused) continue;
     backend_->pauseVoice(id);
     effect.paused = true;
+    effect.heldByPauseAll = heldByPauseAll;
   }
 }
 
-void AudioEngine::resumeAllEffects() {
+void AudioEngine::resumePausedEffects(bool onlyHeldByPauseAll) {
   update();
   for (auto& [id, effect] : effects_) {
-    if (!effect.paused) continue;
+    if (!effect.paused || (onlyHeldByPauseAll && !effect.heldByPauseAll)) continue;
     backend_->resumeVoice(id);
-    effect.paused = false;
+    effect.paused = effect.heldByPauseAll = false;
   }
 }
+
+void AudioEngine::pauseAllEffects() { pauseSoundingEffects(false); }
+
+void AudioEngine::resumeAllEffects() { resumePausedEffects(false); }
 
 void AudioEngine::stopAllEffects() {
   notify(AudioEvent::Kind::effectStop);
@@ -316,12 +322,12 @@ void AudioEngine::unloadEffect(const std::string& path) {
 
 void AudioEngine::pauseAll() {
   pauseBackgroundMusic();
-  pauseAllEffects();
+  pauseSoundingEffects(true);
 }
 
 void AudioEngine::resumeAll() {
   resumeBackgroundMusic();
-  resumeAllEffects();
+  resumePausedEffects(true);
 }
 
 void AudioEngine::update() {

@@ -106,7 +106,10 @@ class AudioEngine {
   std::size_t getEffectCacheBytes() const { return effectCacheBytes_; }  // decoded bytes held now
 
   // ---- whole app ----
-  void pauseAll();   // music and every effect, e.g. when the app goes to the background
+  // The app going away and coming back: pauseAll holds the music and every sounding effect (a loop would
+  // otherwise sound on with nothing left to stop it); resumeAll lets the music go and only the effects
+  // pauseAll held, so an effect the game paused itself stays paused.
+  void pauseAll();
   void resumeAll();
 
   // Forgets effects that have ended by themselves; every effect call does this first, hosts may call it
@@ -119,10 +122,13 @@ class AudioEngine {
     float gain;
     bool paused;
     bool voice = false;
+    bool heldByPauseAll = false;
   };
   enum class MusicState { stopped, playing, paused };
 
   bool ensureDevice();
+  void pauseSoundingEffects(bool heldByPauseAll);
+  void resumePausedEffects(bool onlyHeldByPauseAll);
   EffectHandle cachedEffect(const std::string& path, const std::string& resolved);
   unsigned nextId();
   void notify(AudioEvent::Kind kind, const std::string& path = {}, bool loop = false, unsigned id = 0);

@@ -55,7 +55,9 @@ bool AppDelegate::applicationDidFinishLaunching() {
 
 void AppDelegate::applicationDidEnterBackground() {
   Director::getInstance()->stopAnimation();
-  SoundPlayer::getInstance()->pauseBackGroundMusic();
+  // The music, and the effects too: with the frame loop stopped nothing would end a loop (the mixer's
+  // whirr, the oven's hum) while the app is away.
+  SoundPlayer::getInstance()->pauseForBackground();
 }
 
 void AppDelegate::applicationWillEnterForeground() {
@@ -64,7 +66,7 @@ void AppDelegate::applicationWillEnterForeground() {
   if (FullAdsStatus::isEnable()) {
     AdLoadingLayerBase::showLoading<LQ_adLoadingLayer>(true, nullptr, AdLoadingLayerBase::kZOrder);
   }
-  SoundPlayer::getInstance()->resumeBackGroundMusic();
+  SoundPlayer::getInstance()->resumeFromBackground();
 }
 
 void AppDelegate::applicationWillTerminate() { Analytics::getInstance()->endSessionIfOpen(); }

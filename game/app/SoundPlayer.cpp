@@ -65,6 +65,8 @@ void SoundPlayer::playBackGroundMusic(const std::string& path) {
 
 void SoundPlayer::pauseBackGroundMusic() { AudioEngine::getInstance().pauseBackgroundMusic(); }
 void SoundPlayer::resumeBackGroundMusic() { AudioEngine::getInstance().resumeBackgroundMusic(); }
+void SoundPlayer::pauseForBackground() { AudioEngine::getInstance().pauseAll(); }
+void SoundPlayer::resumeFromBackground() { AudioEngine::getInstance().resumeAll(); }
 void SoundPlayer::stopBackGroundMusic() { AudioEngine::getInstance().stopBackgroundMusic(); }
 void SoundPlayer::pauseMusic(int id) { AudioEngine::getInstance().pauseEffect(static_cast<unsigned>(id)); }
 void SoundPlayer::resumMusic(int id) { AudioEngine::getInstance().resumeEffect(static_cast<unsigned>(id)); }

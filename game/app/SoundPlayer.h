@@ -20,6 +20,10 @@ class SoundPlayer : public SingleInstance<SoundPlayer>, public whisk::Ref {
   void playBackGroundMusic(const std::string& path);
   void pauseBackGroundMusic();
   void resumeBackGroundMusic();
+  // The app going to the background and back: the music and what is sounding hold, then go on; what the
+  // game had paused itself stays paused.
+  void pauseForBackground();
+  void resumeFromBackground();
   void stopBackGroundMusic();
   void pauseMusic(int id);
   void resumMusic(int id);

@@ -116,6 +116,15 @@ TEST_F(AudioEngineTest, PauseAllHoldsMusicAndEffectsAndResumeAllLetsThemGo) {
   EXPECT_TRUE(engine->isBackgroundMusicPlaying());
   EXPECT_FALSE(fake->voices.at(hum).paused || fake->voices.at(ding).paused);
 
+  // What the game paused itself before the app went away stays paused when it comes back.
+  engine->pauseEffect(ding);
+  engine->pauseAll();
+  engine->resumeAll();
+  EXPECT_FALSE(fake->voices.at(hum).paused);
+  EXPECT_TRUE(fake->voices.at(ding).paused);
+  EXPECT_EQ(engine->getEffectState(ding), State::paused);
+  engine->resumeEffect(ding);
+
   engine->pauseAllEffects();
   EXPECT_TRUE(engine->isBackgroundMusicPlaying());
   engine->resumeAllEffects();

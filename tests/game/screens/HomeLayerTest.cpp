@@ -217,5 +217,28 @@ TEST_F(HomeLayerTest, ComingBackWhileAFullScreenAdShowsPutsUpNoLayerButResumesTh
   EXPECT_EQ(musicResumes, 2);
 }
 
+// With the frame loop stopped, nothing would end a loop that kept sounding while the app is away.
+TEST_F(HomeLayerTest, GoingAwayHoldsTheSoundingLoopsAndComingBackLetsOnlyThoseGo) {
+  showHome();
+  using State = whisk::AudioEngine::EffectState;
+  whisk::AudioEngine& audio = whisk::AudioEngine::getInstance();
+  SoundPlayer* player = SoundPlayer::getInstance();
+  const unsigned whirr = player->playEffectLoop("sound/scene/mixer.mp3");
+  const unsigned stir = player->playEffectLoop("sound/scene/stir.mp3");
+  player->pauseMusic(int(stir));  // the game's own pause, as a step does under the camera screen
+  ASSERT_EQ(audio.getEffectState(whirr), State::playing);
+
+  AppDelegate app;
+  app.applicationDidEnterBackground();
+  EXPECT_EQ(audio.getEffectState(whirr), State::paused);
+  EXPECT_FALSE(audio.isBackgroundMusicPlaying());
+  app.applicationWillEnterForeground();
+  EXPECT_EQ(audio.getEffectState(whirr), State::playing);
+  EXPECT_EQ(audio.getEffectState(stir), State::paused) << "the game's own pause is kept";
+  EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+  player->stopEffectLoop(int(whirr));
+  player->stopEffectLoop(int(stir));
+}
+
 }  // namespace
 }  // namespace frosting::test
