@@ -153,6 +153,29 @@ TEST_F(JniBridgeAudio, MusicAskedInTheBackgroundStartsWhenTheAppComesBack) {
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
 
+TEST_F(JniBridgeAudio, ANewBridgeAfterTheActivityIsMadeAgainPlaysOnFromTheSameSounds) {
+  audio.playBackgroundMusic("sound/bg/BG_MAKE.mp3");
+  unsigned hum = audio.playEffect("sound/bake/oven_hum.mp3", true);
+  unsigned click = audio.playEffect("sound/general/button_general.mp3");
+  runFrames(1);
+  activity("activityPaused");
+  callStatic(kBridge, "relaunch", "()V");
+  takeCalls();
+
+  activity("activityResumed");
+  EXPECT_EQ(takeCalls(), (Calls{"AudioBridge.loadMusic sound/bg/BG_MAKE.mp3", "AudioBridge.playMusic 1 true",
+                                "AudioBridge.loadEffect sound/bake/oven_hum.mp3",
+                                "AudioBridge.playVoice " + std::to_string(hum) + " 2 true 1.0 0.0 1.0"}))
+      << "the music and the loop start again on the new bridge, the click is over";
+  EXPECT_EQ(audio.getEffectState(click), State::none);
+  EXPECT_EQ(audio.getEffectState(hum), State::playing);
+  unsigned again = audio.playEffect("sound/general/button_general.mp3");
+  EXPECT_EQ(takeCalls(), (Calls{"AudioBridge.loadEffect sound/general/button_general.mp3",
+                                "AudioBridge.playVoice " + std::to_string(again) + " 3 false 1.0 0.0 1.0"}))
+      << "a sound the engine keeps is loaded again on the new bridge";
+  EXPECT_EQ(linesContaining("JNI: a new AudioBridge registered"), 1);
+}
+
 TEST_F(JniBridgeAudio, ABridgeObjectWithoutTheMethodsLeavesTheGameSilent) {
   callStatic(kBridge, "registerBroken", "()V");
   EXPECT_EQ(linesContaining("from jni: JNI get Java method playVoice Failed!"), 1);

@@ -65,6 +65,7 @@ struct Registration {
   jobject object = nullptr;  // global reference
   jmethodID methods[kMethodCount] = {};
   bool complete = false;
+  std::uint64_t count = 0;  // registrations so far: a new one means new Java handles
 };
 Registration& registration() {
   static Registration* registered = new Registration();  // lives as long as the library
@@ -195,6 +196,7 @@ void AndroidAudioBackend::registerBridge(JNIEnv* env, jobject object) {
     registered.object = global;
     for (int i = 0; i < kMethodCount; ++i) registered.methods[i] = methods[i];
     registered.complete = complete;
+    ++registered.count;
   }
   if (old) env->DeleteGlobalRef(old);
 }
@@ -255,26 +257,63 @@ bool AndroidAudioBackend::openDevice(std::string& error) {
     std::lock_guard<std::mutex> lock(queue.mutex);
     queue.voices.clear();  // ends of another device's voices
   }
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   open_ = true;
   return true;
 }
 
 void AndroidAudioBackend::closeDevice() {
   std::lock_guard<std::mutex> lock(mutex_);
+  forgetReplacedBridge();  // a replaced bridge's handles are not freed on the new one
   for (const auto& [voice, state] : voices_) {
     if (!state.waiting && !state.dropped) callVoid(kStopVoice, {intArg(voice)});
   }
   voices_.clear();
-  if (musicState_ != Music::stopped) callVoid(kStopMusic);
-  for (std::uint32_t track : music_) callVoid(kFreeMusic, {intArg(track)});
+  if (musicState_ != Music::stopped && !trackWaiting_) callVoid(kStopMusic);
+  for (const auto& [handle, sound] : music_) {
+    if (sound.java) callVoid(kFreeMusic, {intArg(sound.java)});
+  }
   music_.clear();
-  for (const auto& [effect, bytes] : effects_) callVoid(kFreeEffect, {intArg(effect)});
+  for (const auto& [handle, sound] : effects_) {
+    if (sound.java) callVoid(kFreeEffect, {intArg(sound.java)});
+  }
   effects_.clear();
   track_ = 0;
   trackWaiting_ = false;
   musicState_ = Music::stopped;
   open_ = false;
+}
+
+std::unique_lock<std::mutex> AndroidAudioBackend::lockSynced() {
+  std::unique_lock<std::mutex> lock(mutex_);
+  sync();
+  return lock;
+}
+
+bool AndroidAudioBackend::forgetReplacedBridge() {
+  std::uint64_t current = 0;
+  {
+    Registration& bridge = registration();
+    std::lock_guard<std::mutex> lock(bridge.mutex);
+    current = bridge.count;
+  }
+  if (current == bridge_) return false;
+  bridge_ = current;
+  bool loaded = !music_.empty() || !effects_.empty();
+  for (auto& [handle, sound] : music_) sound.java = 0;
+  for (auto& [handle, sound] : effects_) sound.java = 0;
+  for (auto& [voice, state] : voices_) {
+    if (state.waiting || state.dropped) continue;
+    state.waiting = state.loop;  // a loop starts again on the new bridge; a one-shot is over
+    state.dropped = !state.loop;
+  }
+  if (musicState_ != Music::stopped) trackWaiting_ = true;
+  if (loaded) jniLog("JNI: a new AudioBridge registered; the sounds are loaded again on it");
+  return true;
+}
+
+void AndroidAudioBackend::sync() {
+  if (forgetReplacedBridge() && !suspended_) bringBack();
 }
 
 std::string AndroidAudioBackend::lastJavaError(const char* fallback) const {
@@ -287,39 +326,79 @@ std::string AndroidAudioBackend::lastJavaError(const char* fallback) const {
   return reason.empty() ? fallback : reason;
 }
 
+// ---------------------------------------------------------------- handles
+
+// Loads `path` on the Java side under a new handle of ours; 0 (and the reason) when Java refused it.
+std::uint32_t AndroidAudioBackend::newHandle(Kind kind, const std::string& path, std::string& error) {
+  if (!open_) {
+    error = "the sound device is closed";
+    return 0;
+  }
+  Sound sound{path};
+  std::uint32_t handle = ++lastHandle_;
+  if (handle == 0) handle = ++lastHandle_;
+  (kind == Kind::music ? music_ : effects_)[handle] = sound;
+  if (javaHandle(kind, handle, error) == 0) {
+    (kind == Kind::music ? music_ : effects_).erase(handle);
+    return 0;
+  }
+  return handle;
+}
+
+// Java's handle of a loaded sound, loading it on the current bridge first when it is not there yet.
+std::uint32_t AndroidAudioBackend::javaHandle(Kind kind, std::uint32_t handle, std::string& error) {
+  auto& sounds = kind == Kind::music ? music_ : effects_;
+  auto found = sounds.find(handle);
+  if (found == sounds.end()) {
+    error = kind == Kind::music ? "unknown track" : "unknown effect";
+    return 0;
+  }
+  Sound& sound = found->second;
+  if (sound.java) return sound.java;
+  jint java = callWithPath(kind == Kind::music ? kLoadMusic : kLoadEffect, sound.path);
+  if (java <= 0) {
+    error = lastJavaError("refused by the Java audio bridge");
+    return 0;
+  }
+  sound.java = static_cast<std::uint32_t>(java);
+  if (kind == Kind::effect) {
+    jint bytes = callInt(kEffectBytes, {intArg(sound.java)});
+    sound.bytes = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
+  }
+  return sound.java;
+}
+
 // ---------------------------------------------------------------- music
 
 MusicHandle AndroidAudioBackend::loadMusic(const std::string& path, std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  jint track = open_ ? callWithPath(kLoadMusic, path) : 0;
-  if (track <= 0) {
-    error = open_ ? lastJavaError("refused by the Java audio bridge") : "the sound device is closed";
-    return MusicHandle::none;
-  }
-  music_.insert(static_cast<std::uint32_t>(track));
-  return static_cast<MusicHandle>(track);
+  auto lock = lockSynced();
+  return static_cast<MusicHandle>(newHandle(Kind::music, path, error));
 }
 
 void AndroidAudioBackend::freeMusic(MusicHandle music) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto track = static_cast<std::uint32_t>(music);
-  if (music_.erase(track) == 0) return;
-  if (track == track_) {
+  auto lock = lockSynced();
+  auto handle = static_cast<std::uint32_t>(music);
+  auto found = music_.find(handle);
+  if (found == music_.end()) return;
+  if (handle == track_) {
     track_ = 0;
     trackWaiting_ = false;
     musicState_ = Music::stopped;
   }
-  callVoid(kFreeMusic, {intArg(track)});
+  if (found->second.java) callVoid(kFreeMusic, {intArg(found->second.java)});
+  music_.erase(found);
 }
 
 bool AndroidAudioBackend::startMusic(std::string& error) {
-  if (callBoolean(kPlayMusic, {intArg(track_), boolArg(trackLoops_)})) return true;
+  std::uint32_t java = javaHandle(Kind::music, track_, error);
+  if (java == 0) return false;
+  if (callBoolean(kPlayMusic, {intArg(java), boolArg(trackLoops_)})) return true;
   error = lastJavaError("refused by the Java audio bridge");
   return false;
 }
 
 bool AndroidAudioBackend::playMusic(MusicHandle music, bool loop, std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   auto track = static_cast<std::uint32_t>(music);
   if (music_.count(track) == 0) {
     error = "unknown track";
@@ -334,14 +413,14 @@ bool AndroidAudioBackend::playMusic(MusicHandle music, bool loop, std::string& e
 }
 
 void AndroidAudioBackend::pauseMusic() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   if (musicState_ != Music::playing) return;
   musicState_ = Music::paused;
   if (!suspended_ && !trackWaiting_) callVoid(kPauseMusic);
 }
 
 void AndroidAudioBackend::resumeMusic() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   if (musicState_ != Music::paused) return;
   musicState_ = Music::playing;
   if (!suspended_) continueMusic();  // else the app's resume does
@@ -361,7 +440,7 @@ void AndroidAudioBackend::continueMusic() {
 }
 
 void AndroidAudioBackend::stopMusic() {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   if (musicState_ == Music::stopped) return;
   bool started = !trackWaiting_;
   musicState_ = Music::stopped;
@@ -372,34 +451,33 @@ void AndroidAudioBackend::stopMusic() {
 bool AndroidAudioBackend::isMusicPlaying() const {
   std::lock_guard<std::mutex> lock(mutex_);
   if (musicState_ != Music::playing) return false;
-  // Held in the background, or about to start there: it sounds again the moment the app comes back.
+  // Held in the background, or about to start there: it sounds again the moment the app comes back. (A new
+  // bridge, not yet seen here, starts it again at the next call.)
   if (suspended_ || trackWaiting_) return true;
+  {
+    Registration& bridge = registration();
+    std::lock_guard<std::mutex> bridgeLock(bridge.mutex);
+    if (bridge.count != bridge_) return true;
+  }
   return callBoolean(kIsMusicPlaying);
 }
 
 void AndroidAudioBackend::setMusicVolume(float volume) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   callVoid(kSetMusicVolume, {floatArg(volume)});
 }
 
 // ---------------------------------------------------------------- effects
 
 EffectHandle AndroidAudioBackend::loadEffect(const std::string& path, std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  jint effect = open_ ? callWithPath(kLoadEffect, path) : 0;
-  if (effect <= 0) {
-    error = open_ ? lastJavaError("refused by the Java audio bridge") : "the sound device is closed";
-    return EffectHandle::none;
-  }
-  jint bytes = callInt(kEffectBytes, {intArg(static_cast<std::uint32_t>(effect))});
-  effects_[static_cast<std::uint32_t>(effect)] = bytes > 0 ? static_cast<std::size_t>(bytes) : 0;
-  return static_cast<EffectHandle>(effect);
+  auto lock = lockSynced();
+  return static_cast<EffectHandle>(newHandle(Kind::effect, path, error));
 }
 
 void AndroidAudioBackend::freeEffect(EffectHandle effect) {
-  std::lock_guard<std::mutex> lock(mutex_);
-  auto data = static_cast<std::uint32_t>(effect);
-  if (effects_.erase(data) == 0) return;
+  auto lock = lockSynced();
+  auto found = effects_.find(static_cast<std::uint32_t>(effect));
+  if (found == effects_.end()) return;
   for (auto it = voices_.begin(); it != voices_.end();) {
     if (it->second.effect != effect) {
       ++it;
@@ -408,19 +486,22 @@ void AndroidAudioBackend::freeEffect(EffectHandle effect) {
     if (!it->second.waiting && !it->second.dropped) callVoid(kStopVoice, {intArg(it->first)});
     it = voices_.erase(it);
   }
-  callVoid(kFreeEffect, {intArg(data)});
+  if (found->second.java) callVoid(kFreeEffect, {intArg(found->second.java)});
+  effects_.erase(found);
 }
 
 std::size_t AndroidAudioBackend::effectBytes(EffectHandle effect) const {
   std::lock_guard<std::mutex> lock(mutex_);
   auto found = effects_.find(static_cast<std::uint32_t>(effect));
-  return found == effects_.end() ? 0 : found->second;
+  return found == effects_.end() ? 0 : found->second.bytes;
 }
 
 bool AndroidAudioBackend::startVoice(VoiceId voice, const Voice& state, std::string& error) {
+  std::uint32_t java = javaHandle(Kind::effect, static_cast<std::uint32_t>(state.effect), error);
+  if (java == 0) return false;
   const whisk::VoiceSettings& s = state.settings;
-  if (callBoolean(kPlayVoice, {intArg(voice), intArg(static_cast<std::uint32_t>(state.effect)), boolArg(state.loop),
-                               floatArg(s.volume), floatArg(s.pan), floatArg(s.pitch)})) {
+  if (callBoolean(kPlayVoice, {intArg(voice), intArg(java), boolArg(state.loop), floatArg(s.volume),
+                               floatArg(s.pan), floatArg(s.pitch)})) {
     return true;
   }
   error = lastJavaError("refused by the Java audio bridge");
@@ -429,7 +510,7 @@ bool AndroidAudioBackend::startVoice(VoiceId voice, const Voice& state, std::str
 
 bool AndroidAudioBackend::playVoice(VoiceId voice, EffectHandle effect, bool loop, const whisk::VoiceSettings& settings,
                                     std::string& error) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   if (effects_.count(static_cast<std::uint32_t>(effect)) == 0) {
     error = "unknown effect";
     return false;
@@ -447,7 +528,7 @@ bool AndroidAudioBackend::playVoice(VoiceId voice, EffectHandle effect, bool loo
 }
 
 void AndroidAudioBackend::pauseVoice(VoiceId voice) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   auto found = voices_.find(voice);
   if (found == voices_.end() || found->second.pausedByGame) return;
   found->second.pausedByGame = true;
@@ -456,7 +537,7 @@ void AndroidAudioBackend::pauseVoice(VoiceId voice) {
 }
 
 void AndroidAudioBackend::resumeVoice(VoiceId voice) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   auto found = voices_.find(voice);
   if (found == voices_.end() || !found->second.pausedByGame) return;
   Voice& state = found->second;
@@ -478,7 +559,7 @@ void AndroidAudioBackend::continueVoice(VoiceId voice, Voice& state) {
 }
 
 void AndroidAudioBackend::stopVoice(VoiceId voice) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   auto found = voices_.find(voice);
   if (found == voices_.end()) return;
   if (!found->second.waiting && !found->second.dropped) callVoid(kStopVoice, {intArg(voice)});
@@ -486,7 +567,7 @@ void AndroidAudioBackend::stopVoice(VoiceId voice) {
 }
 
 void AndroidAudioBackend::setVoiceVolume(VoiceId voice, float volume) {
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   auto found = voices_.find(voice);
   if (found == voices_.end()) return;
   found->second.settings.volume = volume;
@@ -502,7 +583,7 @@ void AndroidAudioBackend::collectFinishedVoices(std::vector<VoiceId>& finished) 
     std::lock_guard<std::mutex> lock(queue.mutex);
     reported.swap(queue.voices);
   }
-  std::lock_guard<std::mutex> lock(mutex_);
+  auto lock = lockSynced();
   // Only voices still sounding: one the game stopped meanwhile (or Java reported twice) is not credited.
   for (VoiceId voice : reported) {
     auto found = voices_.find(voice);
@@ -523,6 +604,7 @@ void AndroidAudioBackend::collectFinishedVoices(std::vector<VoiceId>& finished) 
 // ---------------------------------------------------------------- the app's pause and resume (mutex_ held)
 
 void AndroidAudioBackend::suspend() {
+  forgetReplacedBridge();  // what sounded on a replaced bridge is silent already; it waits for the resume
   if (suspended_) return;
   suspended_ = true;
   if (musicState_ == Music::playing && !trackWaiting_) callVoid(kPauseMusic);
@@ -532,8 +614,13 @@ void AndroidAudioBackend::suspend() {
 }
 
 void AndroidAudioBackend::resume() {
-  if (!suspended_) return;
+  bool replaced = forgetReplacedBridge();
+  if (!suspended_ && !replaced) return;
   suspended_ = false;
+  bringBack();
+}
+
+void AndroidAudioBackend::bringBack() {
   if (musicState_ == Music::playing) continueMusic();
   for (auto& [voice, state] : voices_) {
     if (!state.pausedByGame && !state.dropped) continueVoice(voice, state);

@@ -11,6 +11,9 @@
 // resume everything sounding at once, without waiting for a frame (the frame loop stops with the surface):
 // what the game itself paused stays paused, one-shot effects asked while suspended are dropped (reported
 // finished) rather than heard out of place later, and music and loops asked then start on the resume.
+// The engine's handles are this side's own, each remembering its asset path: when a new AudioBridge registers
+// (the activity made again while the process lived on) the sounds are loaded again on it as they are next
+// played, and the music and loops that were sounding start again on it; one-shots that were sounding end.
 // Depends on: AudioBackend, JniEnvironment, JniLog. Does not: decode, mix, or read any file itself; the
 // paths it hands over are data (the Java side opens them inside the app's assets).
 #pragma once
@@ -22,7 +25,6 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
-#include <unordered_set>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -35,7 +37,7 @@ class AndroidAudioBackend final : public whisk::AudioBackend {
   AndroidAudioBackend& operator=(const AndroidAudioBackend&) = delete;
 
   // --- from Java (the entry points), on any thread
-  // nativeInit(Object): a second registration replaces the first (the sounds loaded on the first are gone).
+  // nativeInit(Object): a later registration replaces the object (what sounded is started again on it).
   static void registerBridge(JNIEnv* env, jobject object);
   static void voiceFinished(int voice);
   static void appPaused();
@@ -71,19 +73,34 @@ class AndroidAudioBackend final : public whisk::AudioBackend {
     bool loop;
     whisk::VoiceSettings settings;
     bool pausedByGame = false;
-    bool waiting = false;  // a loop asked while suspended: Java starts it on the resume
+    bool waiting = false;  // a loop Java has not started yet (asked while suspended, or a new bridge)
     bool dropped = false;  // a one-shot asked while suspended (or a start that failed): reported as ended
   };
   enum class Music { stopped, playing, paused };
+  // A loaded track or effect: its path, and Java's handle on the current bridge (0: not loaded there yet).
+  struct Sound {
+    std::string path;
+    std::uint32_t java = 0;
+    std::size_t bytes = 0;
+  };
+  enum class Kind { music, effect };
 
   static void appPausedOrResumed(bool paused);
 
   // All with mutex_ held.
+  std::unique_lock<std::mutex> lockSynced();
+  // After a new registration: Java's handles and players are gone; what sounded waits to start again.
+  // True when that happened.
+  bool forgetReplacedBridge();
+  void sync();  // forgetReplacedBridge, then (unless suspended) bringBack
   void suspend();
   void resume();
+  void bringBack();  // the music and every voice not paused by the game, sounding again
+  std::uint32_t newHandle(Kind kind, const std::string& path, std::string& error);
+  std::uint32_t javaHandle(Kind kind, std::uint32_t handle, std::string& error);
   bool startVoice(whisk::VoiceId voice, const Voice& state, std::string& error);
   bool startMusic(std::string& error);
-  // Sounds again what was held (resumed) or starts what was asked while suspended (played).
+  // Sounds again what was held (resumed) or starts what was waiting (played).
   void continueMusic();
   void continueVoice(whisk::VoiceId voice, Voice& state);
   std::string lastJavaError(const char* fallback) const;
@@ -91,8 +108,10 @@ class AndroidAudioBackend final : public whisk::AudioBackend {
   mutable std::mutex mutex_;  // the engine's calls (UI thread) and the activity's pause and resume
   bool open_ = false;
   bool suspended_ = false;
-  std::unordered_set<std::uint32_t> music_;  // loaded tracks
-  std::unordered_map<std::uint32_t, std::size_t> effects_;  // loaded effects and their decoded bytes
+  std::uint64_t bridge_ = 0;  // the registration the Java handles belong to
+  std::uint32_t lastHandle_ = 0;
+  std::unordered_map<std::uint32_t, Sound> music_;    // loaded tracks, by the engine's handle
+  std::unordered_map<std::uint32_t, Sound> effects_;  // loaded effects, by the engine's handle
   std::map<whisk::VoiceId, Voice> voices_;  // asked and not known ended, in the order they were asked
   std::uint32_t track_ = 0;              // the track played last
   bool trackLoops_ = false;

@@ -94,6 +94,9 @@ public class AudioBridge {
     CallLog.onJavaThread(AudioBridge::nativeOnResume);
   }
 
+  /** The activity is made again while the process lives on: a new bridge, knowing none of the old handles. */
+  public static void relaunch() { new AudioBridge(); }
+
   /** An object of the wrong class registers as the audio bridge: none of its methods exist. */
   public static void registerBroken() { nativeInit(new Object()); }
 }
