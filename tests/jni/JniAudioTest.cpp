@@ -3,6 +3,7 @@
 // Java reports a voice's end and the activity's pause and resume from threads of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -151,6 +152,28 @@ TEST_F(JniBridgeAudio, MusicAskedInTheBackgroundStartsWhenTheAppComesBack) {
   audio.resumeBackgroundMusic();
   EXPECT_EQ(takeCalls(), (Calls{"AudioBridge.playMusic 1 true"}));
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());
+}
+
+TEST_F(JniBridgeAudio, PausesResumesAndEndsFromAnotherThreadWhileTheGamePlaysLeaveItConsistent) {
+  callStatic(kBridge, "startStorm", "(I)V", 100000);
+  std::vector<unsigned> loops;
+  for (int i = 0; i < 300; ++i) {
+    audio.stopEffect(audio.playEffect("sound/general/button_general.mp3"));
+    if (i % 10 == 0) loops.push_back(audio.playEffect("sound/bake/oven_hum.mp3", true));
+    if (i % 20 == 0) audio.stopEffect(loops.back());
+    runFrames(1);
+  }
+  callStatic(kBridge, "stopStorm", "()V");
+  runFrames(1);
+  takeCalls();
+  // The app has come back: every loop not stopped sounds, and nothing else does.
+  audio.pauseAllEffects();
+  Calls expected;
+  for (size_t i = 1; i < loops.size(); i += 2) expected.push_back(voice("pauseVoice", loops[i]));
+  Calls calls = takeCalls();
+  std::sort(calls.begin(), calls.end());  // the engine pauses in no particular order
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(calls, expected);
 }
 
 TEST_F(JniBridgeAudio, ANewBridgeAfterTheActivityIsMadeAgainPlaysOnFromTheSameSounds) {

@@ -94,6 +94,34 @@ public class AudioBridge {
     CallLog.onJavaThread(AudioBridge::nativeOnResume);
   }
 
+  private static Thread storm;
+  private static volatile boolean calm;
+
+  /**
+   * On a thread of its own, until stopStorm, while the native side goes on playing: the activity paused and
+   * resumed over and over (ending resumed), and in between the ends of voices from `firstUnknownVoice` on,
+   * which were never played. Returns once the thread runs.
+   */
+  public static void startStorm(int firstUnknownVoice) throws InterruptedException {
+    java.util.concurrent.CountDownLatch running = new java.util.concurrent.CountDownLatch(1);
+    calm = false;
+    storm = new Thread(() -> {
+      running.countDown();
+      for (int voice = firstUnknownVoice; !calm; ++voice) {
+        nativeOnPause();
+        nativeVoiceFinished(voice);
+        nativeOnResume();
+      }
+    }, "platform-activity");
+    storm.start();
+    running.await();
+  }
+
+  public static void stopStorm() throws InterruptedException {
+    calm = true;
+    storm.join();
+  }
+
   /** The activity is made again while the process lives on: a new bridge, knowing none of the old handles. */
   public static void relaunch() { new AudioBridge(); }
 
