@@ -101,11 +101,17 @@ TEST_F(JniBridgeAudio, ARefusedSoundIsLoggedOnceAndTheGamePlaysOn) {
     audio.playBackgroundMusic("sound/bg/missing.mp3");
     runFrames(1);
   }
+  audio.playEffect("sound/throws/pop.mp3");
   unsigned click = audio.playEffect("sound/general/button_general.mp3");
   EXPECT_EQ(linesContaining("audio: cannot load effect 'sound/missing/bite.mp3'"), 1);
   EXPECT_EQ(linesContaining("no such asset: sound/missing/bite.mp3"), 1) << "the Java side's reason";
   EXPECT_EQ(linesContaining("audio: cannot load music 'sound/bg/missing.mp3'"), 1);
-  EXPECT_EQ(logLines.size(), 2u);
+  EXPECT_EQ(linesContaining("from jni: JNI: AudioBridge.loadEffect threw; ignored"), 1);
+  EXPECT_EQ(linesContaining("audio: cannot load effect 'sound/throws/pop.mp3' (sound/throws/pop.mp3): the Java "
+                            "audio bridge threw"),
+            1)
+      << "not the reason of the refusal before";
+  EXPECT_EQ(logLines.size(), 4u);
   Calls calls = takeCalls();
   ASSERT_FALSE(calls.empty());
   EXPECT_EQ(calls.back(), "AudioBridge.playVoice " + std::to_string(click) + " 1 false 1.0 0.0 1.0");

@@ -114,6 +114,10 @@ jvalue objectArg(jobject value) {
   return v;
 }
 
+// Whether the last call below threw (logged and cleared): a refusal's reason is then that, not lastError's
+// answer, which belongs to an earlier refusal. Each engine call is made on one thread at a time.
+thread_local bool lastCallThrew = false;
+
 // One method of the registered object with the calling thread's JNIEnv; empty when there is none.
 struct JavaCall {
   JNIEnv* env = nullptr;
@@ -124,6 +128,7 @@ struct JavaCall {
 };
 
 JavaCall javaCall(Method method) {
+  lastCallThrew = false;
   JavaCall call;
   {
     Registration& registered = registration();
@@ -136,26 +141,31 @@ JavaCall javaCall(Method method) {
   return call;
 }
 
+bool threw(const JavaCall& call) {
+  lastCallThrew = jni::clearException(call.env, call.label);
+  return lastCallThrew;
+}
+
 // Each false (or 0) when the object is missing or the call threw (logged).
 bool callVoid(Method method, std::initializer_list<jvalue> arguments = {}) {
   JavaCall call = javaCall(method);
   if (!call) return false;
   call.env->CallVoidMethodA(call.object, call.method, arguments.begin());
-  return !jni::clearException(call.env, call.label);
+  return !threw(call);
 }
 
 bool callBoolean(Method method, std::initializer_list<jvalue> arguments = {}) {
   JavaCall call = javaCall(method);
   if (!call) return false;
   bool answer = call.env->CallBooleanMethodA(call.object, call.method, arguments.begin()) == JNI_TRUE;
-  return !jni::clearException(call.env, call.label) && answer;
+  return !threw(call) && answer;
 }
 
 jint callInt(Method method, std::initializer_list<jvalue> arguments = {}) {
   JavaCall call = javaCall(method);
   if (!call) return 0;
   jint answer = call.env->CallIntMethodA(call.object, call.method, arguments.begin());
-  return jni::clearException(call.env, call.label) ? 0 : answer;
+  return threw(call) ? 0 : answer;
 }
 
 // A path handed over as a Java string (data, never a command); 0 when Java refused it.
@@ -166,7 +176,7 @@ jint callWithPath(Method method, const std::string& path) {
   jvalue argument = objectArg(text);
   jint answer = call.env->CallIntMethodA(call.object, call.method, &argument);
   call.env->DeleteLocalRef(text);
-  return jni::clearException(call.env, call.label) ? 0 : answer;
+  return threw(call) ? 0 : answer;
 }
 
 }  // namespace
@@ -317,6 +327,7 @@ void AndroidAudioBackend::sync() {
 }
 
 std::string AndroidAudioBackend::lastJavaError(const char* fallback) const {
+  if (lastCallThrew) return "the Java audio bridge threw (logged above)";
   JavaCall call = javaCall(kLastError);
   if (!call) return fallback;
   auto text = static_cast<jstring>(call.env->CallObjectMethodA(call.object, call.method, nullptr));

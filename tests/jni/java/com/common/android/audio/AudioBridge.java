@@ -5,7 +5,8 @@ import com.frostingfair.jnitest.CallLog;
 /**
  * The phone's sound as the native side sees it: tracks and effects loaded by asset path under handles of
  * this side's choosing (0 = refused, the reason in lastError), voices numbered by the native side. Files
- * whose path contains "missing" are refused, as an asset the app does not have. Queries are not logged.
+ * whose path contains "missing" are refused, as an asset the app does not have; loading one whose path
+ * contains "throws" throws, as a broken decoder would. Queries are not logged.
  */
 public class AudioBridge {
   private int lastHandle = 0;
@@ -16,6 +17,7 @@ public class AudioBridge {
 
   private int load(String kind, String path) {
     CallLog.add("AudioBridge." + kind + " " + path);
+    if (path.contains("throws")) throw new IllegalStateException("the decoder broke on " + path);
     if (path.contains("missing")) {
       lastError = "no such asset: " + path;
       return 0;
