@@ -77,6 +77,19 @@ TEST_F(JniBridgeAudio, EffectsAndMusicReachTheJavaBridgeWithTheirSettings) {
   EXPECT_TRUE(logLines.empty());
 }
 
+TEST_F(JniBridgeAudio, TheLibraryWiresTheEngineAsEveryHostDoesWithTheDirectorsFramesAsItsClock) {
+  unsigned first = audio.playEffect("sound/general/ingredients_fly_in.mp3");
+  unsigned twin = audio.playEffect("sound/general/ingredients_fly_in.mp3");
+  runFrames(1);
+  unsigned next = audio.playEffect("sound/general/ingredients_fly_in.mp3");
+  EXPECT_EQ(twin, first) << "one file, one frame, one play";
+  EXPECT_NE(next, first);
+  Calls calls = takeCalls();
+  EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
+                          [](const std::string& call) { return call.rfind("AudioBridge.playVoice", 0) == 0; }),
+            2);
+}
+
 TEST_F(JniBridgeAudio, AVoiceJavaReportsEndedFromItsOwnThreadIsEndedAfterTheNextFrame) {
   unsigned line = audio.playEffect("sound/Voice Over/start page.mp3");
   unsigned hum = audio.playEffect("sound/bake/oven_hum.mp3", true);
