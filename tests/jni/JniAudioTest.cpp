@@ -173,7 +173,7 @@ TEST_F(JniBridgeAudio, MusicAskedInTheBackgroundStartsWhenTheAppComesBack) {
   EXPECT_TRUE(audio.isBackgroundMusicPlaying());
 }
 
-TEST_F(JniBridgeAudio, PausesResumesAndEndsFromAnotherThreadWhileTheGamePlaysLeaveItConsistent) {
+TEST_F(JniBridgeAudio, PausesResumesEndsAndNewBridgesFromAnotherThreadWhileTheGamePlaysLeaveItConsistent) {
   callStatic(kBridge, "startStorm", "(I)V", 100000);
   std::vector<unsigned> loops;
   for (int i = 0; i < 300; ++i) {
@@ -183,7 +183,7 @@ TEST_F(JniBridgeAudio, PausesResumesAndEndsFromAnotherThreadWhileTheGamePlaysLea
     runFrames(1);
   }
   callStatic(kBridge, "stopStorm", "()V");
-  runFrames(1);
+  audio.update();  // the last new bridge, if not seen yet, starts the loops again now
   takeCalls();
   // The app has come back: every loop not stopped sounds, and nothing else does.
   audio.pauseAllEffects();

@@ -118,28 +118,31 @@ jvalue objectArg(jobject value) {
 // answer, which belongs to an earlier refusal. Each engine call is made on one thread at a time.
 thread_local bool lastCallThrew = false;
 
-// One method of the registered object with the calling thread's JNIEnv; empty when there is none.
+// One method of the registered object with the calling thread's JNIEnv; empty when there is none. The
+// object is a local reference of the call's own, so a new registration on another thread (which deletes
+// the old global reference) cannot pull it away mid-call.
 struct JavaCall {
   JNIEnv* env = nullptr;
   jobject object = nullptr;
   jmethodID method = nullptr;
   const char* label = "";
-  explicit operator bool() const { return env && object && method; }
-};
 
-JavaCall javaCall(Method method) {
-  lastCallThrew = false;
-  JavaCall call;
-  {
+  explicit JavaCall(Method which) : label(kMethods[which].label) {
+    lastCallThrew = false;
     Registration& registered = registration();
     std::lock_guard<std::mutex> lock(registered.mutex);
-    call.object = registered.object;
-    call.method = registered.methods[method];
+    if (!registered.object || !registered.methods[which]) return;
+    env = jni::env();
+    if (env) object = env->NewLocalRef(registered.object);
+    method = registered.methods[which];
   }
-  call.label = kMethods[method].label;
-  if (call.object && call.method) call.env = jni::env();
-  return call;
-}
+  ~JavaCall() {
+    if (object) env->DeleteLocalRef(object);
+  }
+  JavaCall(const JavaCall&) = delete;
+  JavaCall& operator=(const JavaCall&) = delete;
+  explicit operator bool() const { return env && object && method; }
+};
 
 bool threw(const JavaCall& call) {
   lastCallThrew = jni::clearException(call.env, call.label);
@@ -148,21 +151,21 @@ bool threw(const JavaCall& call) {
 
 // Each false (or 0) when the object is missing or the call threw (logged).
 bool callVoid(Method method, std::initializer_list<jvalue> arguments = {}) {
-  JavaCall call = javaCall(method);
+  JavaCall call(method);
   if (!call) return false;
   call.env->CallVoidMethodA(call.object, call.method, arguments.begin());
   return !threw(call);
 }
 
 bool callBoolean(Method method, std::initializer_list<jvalue> arguments = {}) {
-  JavaCall call = javaCall(method);
+  JavaCall call(method);
   if (!call) return false;
   bool answer = call.env->CallBooleanMethodA(call.object, call.method, arguments.begin()) == JNI_TRUE;
   return !threw(call) && answer;
 }
 
 jint callInt(Method method, std::initializer_list<jvalue> arguments = {}) {
-  JavaCall call = javaCall(method);
+  JavaCall call(method);
   if (!call) return 0;
   jint answer = call.env->CallIntMethodA(call.object, call.method, arguments.begin());
   return threw(call) ? 0 : answer;
@@ -170,7 +173,7 @@ jint callInt(Method method, std::initializer_list<jvalue> arguments = {}) {
 
 // A path handed over as a Java string (data, never a command); 0 when Java refused it.
 jint callWithPath(Method method, const std::string& path) {
-  JavaCall call = javaCall(method);
+  JavaCall call(method);
   if (!call) return 0;
   jstring text = jni::newString(call.env, path);
   jvalue argument = objectArg(text);
@@ -199,16 +202,12 @@ void AndroidAudioBackend::registerBridge(JNIEnv* env, jobject object) {
   jobject global = env->NewGlobalRef(object);
 
   Registration& registered = registration();
-  jobject old = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(registered.mutex);
-    old = registered.object;
-    registered.object = global;
-    for (int i = 0; i < kMethodCount; ++i) registered.methods[i] = methods[i];
-    registered.complete = complete;
-    ++registered.count;
-  }
-  if (old) env->DeleteGlobalRef(old);
+  std::lock_guard<std::mutex> lock(registered.mutex);  // calls in flight hold local references of their own
+  if (registered.object) env->DeleteGlobalRef(registered.object);
+  registered.object = global;
+  for (int i = 0; i < kMethodCount; ++i) registered.methods[i] = methods[i];
+  registered.complete = complete;
+  ++registered.count;
 }
 
 void AndroidAudioBackend::voiceFinished(int voice) {
@@ -328,7 +327,7 @@ void AndroidAudioBackend::sync() {
 
 std::string AndroidAudioBackend::lastJavaError(const char* fallback) const {
   if (lastCallThrew) return "the Java audio bridge threw (logged above)";
-  JavaCall call = javaCall(kLastError);
+  JavaCall call(kLastError);
   if (!call) return fallback;
   auto text = static_cast<jstring>(call.env->CallObjectMethodA(call.object, call.method, nullptr));
   if (jni::clearException(call.env, call.label)) return fallback;

@@ -101,8 +101,9 @@ public class AudioBridge {
 
   /**
    * On a thread of its own, until stopStorm, while the native side goes on playing: the activity paused and
-   * resumed over and over (ending resumed), and in between the ends of voices from `firstUnknownVoice` on,
-   * which were never played. Returns once the thread runs.
+   * resumed over and over (ending resumed), in between the ends of voices from `firstUnknownVoice` on, which
+   * were never played, and every tenth time the activity made again (a new bridge). Returns once the thread
+   * runs.
    */
   public static void startStorm(int firstUnknownVoice) throws InterruptedException {
     java.util.concurrent.CountDownLatch running = new java.util.concurrent.CountDownLatch(1);
@@ -112,6 +113,7 @@ public class AudioBridge {
       for (int voice = firstUnknownVoice; !calm; ++voice) {
         nativeOnPause();
         nativeVoiceFinished(voice);
+        if (voice % 10 == 0) new AudioBridge();
         nativeOnResume();
       }
     }, "platform-activity");
