@@ -104,13 +104,9 @@ void AndroidHostServices::registerBridge(Bridge bridge, JNIEnv* env, jobject obj
   env->DeleteLocalRef(type);
   fresh.object = env->NewGlobalRef(object);
 
-  jobject old = nullptr;
-  {
-    std::lock_guard<std::mutex> lock(mutex_);
-    old = bridges_[bridge].object;
-    bridges_[bridge] = std::move(fresh);
-  }
-  if (old) env->DeleteGlobalRef(old);
+  std::lock_guard<std::mutex> lock(mutex_);  // calls in flight hold local references of their own
+  if (bridges_[bridge].object) env->DeleteGlobalRef(bridges_[bridge].object);
+  bridges_[bridge] = std::move(fresh);
 }
 
 AndroidHostServices::Target AndroidHostServices::target(Bridge bridge, int method) {
@@ -125,11 +121,11 @@ AndroidHostServices::Target AndroidHostServices::target(Bridge bridge, int metho
       }
       return found;
     }
-    found.object = registered.object;
+    // A missing method was logged when the object registered.
     found.method = registered.methods[method];
+    if (found.method) found.env = jni::env();
+    if (found.env) found.object = found.env->NewLocalRef(registered.object);
   }
-  // A missing method was logged when the object registered.
-  if (found.method) found.env = jni::env();
   return found;
 }
 

@@ -68,10 +68,22 @@ class AndroidHostServices final : public whisk::HostServices {
     jobject object = nullptr;  // global reference
     std::vector<jmethodID> methods;
   };
+  // The object is a local reference of the call's own, so a new registration on another thread (which
+  // deletes the old global reference) cannot pull it away mid-call.
   struct Target {
     JNIEnv* env = nullptr;
     jobject object = nullptr;
     jmethodID method = nullptr;
+    Target() = default;
+    Target(Target&& other) noexcept : env(other.env), object(other.object), method(other.method) {
+      other.object = nullptr;
+    }
+    Target(const Target&) = delete;
+    Target& operator=(const Target&) = delete;
+    Target& operator=(Target&&) = delete;
+    ~Target() {
+      if (object) env->DeleteLocalRef(object);
+    }
     explicit operator bool() const { return env && object && method; }
   };
 
