@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -178,6 +179,16 @@ TEST_F(JniBridge, ABridgeObjectWithoutTheMethodsIsLoggedOnceAndDoesNothing) {
   AdsManager::getInstance()->preloadAds(ADS_TYPE_INTERSTITIAL);
   EXPECT_TRUE(takeCalls().empty());
   EXPECT_TRUE(logLines.empty()) << "the failure was logged at registration, not again per call";
+}
+
+TEST_F(JniBridge, CallsInFlightWhileTheBridgesRegisterAgainReachJava) {
+  const char* analytics = "com/common/android/analyticscenter/AnalyticsCenterJni";
+  callStatic(analytics, "startStorm", "()V");
+  constexpr int kEvents = 3000;
+  for (int i = 0; i < kEvents; ++i) Analytics::getInstance()->sendScreenEvent("food0.0_cupcake_home");
+  callStatic(analytics, "stopStorm", "()V");
+  Calls calls = takeCalls();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "AnalyticsCenterJni.sendScreenEvent food0.0_cupcake_home"), kEvents);
 }
 
 // The partial set of stand-ins has no FullAdsStatus and no LQ_glView.
