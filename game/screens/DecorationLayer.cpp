@@ -173,14 +173,18 @@ void DecorationLayer::flyCupcakeIn() {
           shadow->setVisible(true);
           shadow->runAction(FadeIn::create(kShadowSeconds));
         }
-        customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
-        if (customers_ && customers_->getCurrentModel()) customers_->getCurrentModel()->setEnable(false);
       }),
       kCupSeconds);
   cup->setScale(kCupStartScale);
   cup->runAction(ScaleTo::create(kCupGrowSeconds, 1.0f));
   SoundPlayer::getInstance()->playEffect(kFlySound);
   ActionHelper::delayFunc(kControlsDelay, this, [this] { showControls(); });
+  // The chef comes once the corner buttons stand in their corners: placed while the reset button was
+  // still flying in, she stood under it.
+  ActionHelper::delayFunc(kControlsDelay + kControlsSeconds, this, [this] {
+    customers_ = GamePeopleLayer::addBehind(studioLayer_->getNodeByName("OpotionLayer"));
+    if (customers_ && customers_->getCurrentModel()) customers_->getCurrentModel()->setEnable(false);
+  });
 }
 
 void DecorationLayer::showControls() {

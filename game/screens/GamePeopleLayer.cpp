@@ -139,6 +139,10 @@ void GamePeopleLayer::createotherModel() {
   other_->setScale(-kOverlayScale, kOverlayScale);  // mirrored: it faces the chef
   other_->setEnable(false);
   addChild(other_);
+  // Posed as it will stand, so that its spot is measured as it will stand: a model not yet posed is
+  // narrower (the decoration screen's customer stood with an arm under the category column).
+  other_->showDefaut();
+  other_->updatePose();
 }
 
 void GamePeopleLayer::showOtherWithDefault() {

@@ -37,7 +37,7 @@ struct ScreenCase {
 const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"SelectPage", 3},
                                {"ChooseLayer", 4}, {"AddIngredients", 3}, {"MixLayer", 3},
                                {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3},
-                               {"EatLayer", 3},    {"ServeLayer", 3.5f}};
+                               {"EatLayer", 3},    {"ServeLayer", 3.5f}, {"DecorationLayer", 5}};
 
 constexpr float kGrowingButton = 20;  // design units wide, at most
 constexpr float kButtonGap = 0;  // the discs of two buttons' boxes may not overlap (their pictures keep a margin)
