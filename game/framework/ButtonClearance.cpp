@@ -99,8 +99,10 @@ Rect ButtonClearance::personBoxAt(Node* person, const Vec2& spot) {
 Vec2 ButtonClearance::clearSpot(Node* person, const Vec2& spot, const std::vector<Rect>& buttons) {
   if (!person) return spot;
   const Rect here = personBoxAt(person, spot);
-  if (clearOfAll(here, buttons)) return spot;
   const Rect area = visibleArea();
+  // A spot that leaves part of the child outside the screen (an arm cut off at the edge) is moved too.
+  auto onScreen = [&](const Rect& box) { return box.getMinX() >= area.getMinX() && box.getMaxX() <= area.getMaxX(); };
+  if (clearOfAll(here, buttons) && onScreen(here)) return spot;
   Node* parent = person->getParent();
   // One step of kStep world units, in the parent's space.
   float unit = kStep;
@@ -115,8 +117,7 @@ Vec2 ButtonClearance::clearSpot(Node* person, const Vec2& spot, const std::vecto
     for (float side : {towardsMiddle, -towardsMiddle}) {
       Vec2 candidate(spot.x + side * unit * static_cast<float>(i), spot.y);
       Rect box = personBoxAt(person, candidate);
-      bool onScreen = box.getMinX() >= area.getMinX() && box.getMaxX() <= area.getMaxX();
-      if (onScreen && clearOfAll(box, buttons)) return candidate;
+      if (onScreen(box) && clearOfAll(box, buttons)) return candidate;
     }
   }
   log("ButtonClearance: no spot clear of the buttons for \"%s\" near (%.0f, %.0f); it stays there",

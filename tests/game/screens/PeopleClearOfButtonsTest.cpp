@@ -39,7 +39,8 @@ const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"Sele
                                {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3},
                                {"EatLayer", 3},    {"ServeLayer", 3.5f}, {"DecorationLayer", 5}};
 
-constexpr float kGrowingButton = 20;  // design units wide, at most
+constexpr float kGrowingButton = 20;
+constexpr float kEdgeSlack = 6;  // an idling hand may swing a few units past where it was measured  // design units wide, at most
 constexpr float kButtonGap = 0;  // the discs of two buttons' boxes may not overlap (their pictures keep a margin)
 
 bool shown(const Node* node) {
@@ -239,6 +240,20 @@ TEST_P(PeopleClearOfButtonsTest, NoButtonTouchesAnother) {
     }
   }
   EXPECT_EQ(touching.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
+}
+
+// Nobody stands cut off by the screen's edge: every child at rest is on the screen from side to side.
+TEST_P(PeopleClearOfButtonsTest, EveryChildStandsWhollyOnScreen) {
+  const auto& [which, frame] = GetParam();
+  showScreen(which, frame);
+  const Rect screen(Director::getInstance()->getVisibleOrigin(), Director::getInstance()->getVisibleSize());
+  std::ostringstream cut;
+  for (const Boxed& kid : people()) {
+    if (kid.box.getMinX() < screen.getMinX() - kEdgeSlack || kid.box.getMaxX() > screen.getMaxX() + kEdgeSlack) {
+      cut << " \"" << kid.name << "\" from " << kid.box.getMinX() << " to " << kid.box.getMaxX() << ";";
+    }
+  }
+  EXPECT_EQ(cut.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
 
 // The people screen's bench moves clear of the corner buttons as a row: its three children keep their

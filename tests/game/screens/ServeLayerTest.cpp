@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/director/Director.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/framework/CocosHelper.h"
@@ -51,7 +52,12 @@ TEST_F(ServeLayerTest, TheChefComesInOnTheLeftThenThePlateAndACustomerFromTheRig
   ASSERT_NE(customer, nullptr);
   EXPECT_LT(customer->getPeopleIndex(), 4);
   EXPECT_NE(customer->getPeopleIndex(), 5 % 4) << "never the chef's own child";
-  EXPECT_EQ(customer->getPosition(), ServeLayer::kCustomerPlace);
+  // At its place, or as near as keeps the whole child on the screen (its arm reached past the edge).
+  EXPECT_EQ(customer->getPositionY(), ServeLayer::kCustomerPlace.y);
+  EXPECT_LE(customer->getPositionX(), ServeLayer::kCustomerPlace.x);
+  EXPECT_GT(customer->getPositionX(), ServeLayer::kCustomerPlace.x - 60);
+  const Rect body = CocosHelper::worldBoundingBox(customer);
+  EXPECT_LE(body.getMaxX(), Director::getInstance()->getVisibleOrigin().x + Director::getInstance()->getVisibleSize().width);
   Node* cup = node(layer, "cupdec");
   EXPECT_TRUE(cup->isVisible());
   auto* picture = dynamic_cast<Sprite*>(cup);
