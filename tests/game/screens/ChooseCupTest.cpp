@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/effects/ClippingNode.h"
+#include "engine/studio/Armature.h"
+#include "game/framework/CocosHelper.h"
+#include "game/platform/SSCMoreGameButton.h"
 #include "game/app/FoodData.h"
 #include "game/framework/StudioLayer.h"
 #include "game/framework/components/ComponentEvents.h"
@@ -148,6 +154,42 @@ INSTANTIATE_TEST_SUITE_P(
                       Drop{"betweenTwoCups", -1, 0, {92.5f, 0}, -1},
                       Drop{"outsideTheTin", -1, 0, {0, 300}, -1}),
     [](const ::testing::TestParamInfo<Drop>& testCase) { return std::string(testCase.param.what); });
+
+// The tilt hint shows beside the bowl on every frame shape, clear of the chef and of the corner buttons
+// (it was drawn over the chef once she had moved aside for the reset button).
+TEST_F(ChooseCupTest, TheTiltHintStandsClearOfTheChefAndTheButtons) {
+  for (const auto& [width, height] :
+       std::vector<std::pair<float, float>>{{640, 960}, {1080, 1920}, {768, 1024}, {720, 1600}}) {
+    setFrame(width, height);
+    ChooseCup* layer = bowlReady();
+    ASSERT_NE(layer, nullptr);
+    runSeconds(0.2f);
+    Node* hint = node(layer, "incline");
+    ASSERT_TRUE(hint->isVisible());
+    // The phone and its arrow, the picture's middle (its edges are clear), turned as far as it turns.
+    const Rect whole = CocosHelper::worldBoundingBox(hint);
+    const Rect drawn(whole.getMidX() - 0.4f * whole.size.width, whole.getMidY() - 0.45f * whole.size.height,
+                     0.8f * whole.size.width, 0.9f * whole.size.height);
+    std::vector<std::pair<std::string, Rect>> others;
+    CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+      if (auto* armature = dynamic_cast<studio::Armature*>(n)) {
+        // An armature's box is the union of its shown parts, in its parent's space.
+        const Rect box = armature->getBoundingBox();
+        const Vec2 a = armature->getParent()->convertToWorldSpace(box.origin);
+        const Vec2 b = armature->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+        others.push_back({"the chef", Rect(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y))});
+      } else if (n->getName().rfind("btn_", 0) == 0 || dynamic_cast<SSCMoreGameButton*>(n)) {
+        others.push_back({n->getName(), CocosHelper::worldBoundingBox(n)});
+      }
+    });
+    for (const auto& [name, box] : others) {
+      EXPECT_FALSE(drawn.intersectsRect(box)) << "the tilt hint (" << drawn.origin.x << ", " << drawn.origin.y << ", "
+                                              << drawn.size.width << " x " << drawn.size.height << ") over " << name
+                                              << " (" << box.origin.x << ", " << box.origin.y << ", " << box.size.width
+                                              << " x " << box.size.height << ") at " << width << " x " << height;
+    }
+  }
+}
 
 TEST_F(ChooseCupTest, OneLinerMayLineSeveralCupsAndTheLastBringsTheBowl) {
   ChooseCup* layer = showChooseCup();
