@@ -285,8 +285,17 @@ void ServeLayer::serve() {
 
   LQ_Model* leaving = customer_;
   leaving->stopAllActions();
+  // Off to the upper left, unless that way passes behind the buttons of the top row (it does on every
+  // frame shape): then back out through the door it came in by, turned to face the way it walks.
+  Vec2 exit = kCustomerExit;
+  Vec2 size(kLeaveScale, kLeaveScale);
+  if (!ButtonClearance::wayClear(leaving, leaving->getPosition(), kCustomerExit)) {
+    exit = leaving->outsideStart(leaving->getPosition(), ActionHelper::kShowFromRight);
+    leaving->setScaleX(-leaving->getScaleX());
+    size.x = -kLeaveScale;
+  }
   leaving->runAction(Sequence::create(
-      Spawn::create(MoveTo::create(kLeaveSeconds, kCustomerExit), ScaleTo::create(kLeaveSeconds, kLeaveScale)),
+      Spawn::create(MoveTo::create(kLeaveSeconds, exit), ScaleTo::create(kLeaveSeconds, size.x, size.y)),
       CallFunc::create([this, leaving] {  // runs on the customer, a child of this screen
         if (customer_ == leaving) customer_ = nullptr;
         leaving->removeFromParent();

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
 #include "engine/director/Director.h"
 #include "engine/render/SpriteFrame.h"
 #include "engine/scene2d/Sprite.h"
@@ -113,6 +117,37 @@ TEST_F(ServeLayerTest, CustomersAreServedOneAfterAnotherAndNextComesWithTheFirst
   }
   EXPECT_EQ(played(ServeLayer::kCheer), 3u);
   EXPECT_EQ(played(ServeLayer::kThanksVoice), 3u);
+}
+
+// A served customer leaves with the cupcake clear of the buttons: off to the upper left it walked behind
+// the top row (home, back, more games) for most of its four seconds; it goes back out by the door.
+TEST_F(ServeLayerTest, AServedCustomerLeavesClearOfTheButtons) {
+  for (const auto& [width, height] : std::vector<std::pair<float, float>>{{640, 960}, {1080, 1920}, {768, 1024}}) {
+    setFrame(width, height);
+    ServeLayer* layer = showServe();
+    ASSERT_NE(layer, nullptr);
+    LQ_Model* customer = layer->getCustomer();
+    ASSERT_NE(customer, nullptr);
+    dragPlateTo(layer, worldCentre(node(layer, "limit")));
+    std::vector<std::pair<std::string, Rect>> buttons;
+    for (const char* name : {"btn_home", "btn_pre", "moreGames", "btn_camer"}) {
+      if (Node* button = node(layer, name)) buttons.push_back({name, CocosHelper::worldBoundingBox(button)});
+    }
+    ASSERT_EQ(buttons.size(), 4u);
+    std::ostringstream behind;
+    for (int frames = 0; frames < 60 * ServeLayer::kLeaveSeconds - 6 && customer->getParent(); frames += 6) {
+      const Rect box = customer->getBoundingBox();
+      const Vec2 a = customer->getParent()->convertToWorldSpace(box.origin);
+      const Vec2 b = customer->getParent()->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+      const Rect body(std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y));
+      for (const auto& [name, button] : buttons) {
+        if (body.intersectsRect(button)) behind << " " << name << " after " << frames << " frames;";
+      }
+      runFrames(6);
+    }
+    EXPECT_EQ(behind.str(), "") << width << " x " << height;
+    runSeconds(1);
+  }
 }
 
 TEST_F(ServeLayerTest, APlateDroppedAwayFromTheCustomerSlidesBackAndServesNobody) {
