@@ -2,11 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <typeinfo>
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ClippingNode.h"
 #include "engine/render/Renderer.h"
+#include "engine/scene2d/Sprite.h"
 
 namespace whisk {
 
@@ -55,40 +58,95 @@ bool clipsInside(const Node* node) {
   return false;
 }
 
+// Where the children of `node` draw, in the space `toWorld` maps them to, when that is known: sprites
+// draw within their rectangles and plain nodes draw nothing of their own; anything else (a particle
+// system, text, a clip, a sprite of a kind of its own) may draw outside its rectangle, and then the answer
+// is false. Hidden nodes draw nothing.
+bool drawnBounds(const Node* node, const AffineTransform& toWorld, std::optional<Rect>& bounds) {
+  for (const Node* child : node->getChildren()) {
+    if (!child->isVisible()) continue;
+    const std::type_info& kind = typeid(*child);
+    if (kind != typeid(Sprite) && kind != typeid(Node)) return false;
+    AffineTransform childToWorld = child->getNodeToParentTransform().concat(toWorld);
+    if (kind == typeid(Sprite)) {
+      const Size& size = child->getContentSize();
+      Rect box = childToWorld.applyToRect(Rect(0, 0, size.width, size.height));
+      bounds = bounds ? bounds->unionWithRect(box) : box;
+    }
+    if (!drawnBounds(child, childToWorld, bounds)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
-bool NodeGrid::prepareTarget(Renderer* renderer) {
+bool NodeGrid::prepareTarget(Renderer* renderer, const AffineTransform& parentTransform) {
   gridRect_ = fixedRect_.size.width > 0 && fixedRect_.size.height > 0 ? fixedRect_ : renderer->visibleRect();
   // Capture at the density of what the grid is drawn into, so the deformed picture stays sharp.
   float pixelsPerUnit = std::max(Director::getInstance()->getFrameScale().x, Director::getInstance()->getFrameScale().y);
   if (RenderTarget* outer = renderer->currentRenderTarget())
     pixelsPerUnit = float(outer->pixelsWide()) / std::max(1.0f, outer->size().width);
-  int wide = int(std::ceil(gridRect_.size.width * pixelsPerUnit));
-  int high = int(std::ceil(gridRect_.size.height * pixelsPerUnit));
+  const int wide = int(std::ceil(gridRect_.size.width * pixelsPerUnit));
+  const int high = int(std::ceil(gridRect_.size.height * pixelsPerUnit));
+  // The picture of the whole grid area is wide x high pixels; only the part the children draw on is
+  // captured, with a clear pixel around it so the mesh's filtering reads clear beyond it, as it would in
+  // the whole picture. The mesh still covers the whole area, so the waves are the same.
+  capture_ = {0, 0, wide, high};
+  std::optional<Rect> bounds;
+  if (wide > 0 && high > 0 && drawnBounds(this, getNodeToParentTransform().concat(parentTransform), bounds) && bounds) {
+    const float perUnitX = float(wide) / gridRect_.size.width, perUnitY = float(high) / gridRect_.size.height;
+    const int left = std::clamp(int(std::floor((bounds->getMinX() - gridRect_.origin.x) * perUnitX)) - 1, 0, wide - 1);
+    const int bottom = std::clamp(int(std::floor((bounds->getMinY() - gridRect_.origin.y) * perUnitY)) - 1, 0, high - 1);
+    const int right = std::clamp(int(std::ceil((bounds->getMaxX() - gridRect_.origin.x) * perUnitX)) + 1, left + 1, wide);
+    const int top = std::clamp(int(std::ceil((bounds->getMaxY() - gridRect_.origin.y) * perUnitY)) + 1, bottom + 1, high);
+    capture_ = {left, bottom, right - left, top - bottom};
+  }
+  // The captured part keeps the whole picture's pixels per unit on each axis.
+  const Size captureSize = capture_.wide == wide && capture_.high == high
+                               ? gridRect_.size
+                               : Size(float(capture_.wide) * gridRect_.size.width / float(wide),
+                                      float(capture_.high) * gridRect_.size.height / float(high));
   // Depth and stencil take as much memory again as the colour; only a clipping node inside uses them.
   bool stencil = clipsInside(this);
-  if (!target_ || target_->size().width != gridRect_.size.width || target_->size().height != gridRect_.size.height ||
-      target_->pixelsWide() != wide || target_->pixelsHigh() != high || target_->hasStencil() != stencil) {
+  if (!target_ || target_->size().width != captureSize.width || target_->size().height != captureSize.height ||
+      target_->pixelsWide() != capture_.wide || target_->pixelsHigh() != capture_.high || target_->hasStencil() != stencil) {
     using Buffers = RenderTarget::Buffers;
-    target_ = RenderTarget::create(gridRect_.size, pixelsPerUnit,
-                                   stencil ? Buffers::colorDepthStencil : Buffers::colorOnly);
+    target_ = RenderTarget::create(captureSize, pixelsPerUnit, stencil ? Buffers::colorDepthStencil : Buffers::colorOnly);
+    if (target_ && (target_->pixelsWide() != capture_.wide || target_->pixelsHigh() != capture_.high)) {
+      // Rounding made the part a pixel larger: the whole area, as a grid always captured before.
+      capture_ = {0, 0, wide, high};
+      target_ = RenderTarget::create(gridRect_.size, pixelsPerUnit, stencil ? Buffers::colorDepthStencil : Buffers::colorOnly);
+    }
   }
+  wholeWide_ = wide;
+  wholeHigh_ = high;
   return target_ != nullptr;
 }
 
 void NodeGrid::visit(Renderer* renderer, const AffineTransform& parentTransform) {
   if (!isVisible()) return;
-  if (!active_ || !prepareTarget(renderer)) {
+  if (!active_ || !prepareTarget(renderer, parentTransform)) {
     target_ = nullptr;
     Node::visit(renderer, parentTransform);
     return;
   }
   renderer->pushRenderTarget(target_.get());
   renderer->clear({0, 0, 0, 0});
-  // The target shows (0, 0)–size, so the children are shifted by the grid area's corner.
-  Node::visit(renderer, parentTransform.concat(AffineTransform::translation(-gridRect_.origin.x, -gridRect_.origin.y)));
+  // The target shows (0, 0)–size, so the children are shifted by the captured part's corner.
+  const Vec2 corner = gridRect_.origin + Vec2(float(capture_.left) * gridRect_.size.width / float(wholeWide_),
+                                              float(capture_.bottom) * gridRect_.size.height / float(wholeHigh_));
+  Node::visit(renderer, parentTransform.concat(AffineTransform::translation(-corner.x, -corner.y)));
   renderer->popRenderTarget();
   drawMesh(renderer);
+}
+
+// Where flat vertex (i, j) is in the captured part: the whole picture's coordinates i / columns and
+// j / rows, moved and stretched to the part (beyond it the clamped border reads clear).
+TexCoord NodeGrid::textureCoordinates(size_t i, size_t j) const {
+  const float u = float(i) / float(columns_), v = float(j) / float(rows_);
+  if (capture_.wide == wholeWide_ && capture_.high == wholeHigh_) return {u, v};
+  return {(u * float(wholeWide_) - float(capture_.left)) / float(capture_.wide),
+          (v * float(wholeHigh_) - float(capture_.bottom)) / float(capture_.high)};
 }
 
 void NodeGrid::drawMesh(Renderer* renderer) {
@@ -100,8 +158,7 @@ void NodeGrid::drawMesh(Renderer* renderer) {
   for (size_t j = 0; j <= rows; ++j) {
     for (size_t i = 0; i <= columns; ++i) {
       // The target's first texel row is the bottom of what was drawn, so v grows upwards here.
-      vertices_[index(int(i), int(j))] = {gridRect_.origin + getVertex(int(i), int(j)), color,
-                                          {float(i) / float(columns), float(j) / float(rows)}};
+      vertices_[index(int(i), int(j))] = {gridRect_.origin + getVertex(int(i), int(j)), color, textureCoordinates(i, j)};
     }
   }
   indices_.clear();

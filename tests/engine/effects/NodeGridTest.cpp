@@ -6,6 +6,8 @@
 #include "engine/effects/ClippingNode.h"
 #include "engine/effects/Liquid.h"
 #include "engine/effects/NodeGrid.h"
+#include "engine/resources/Image.h"
+#include "engine/scene2d/Sprite.h"
 #include "tests/engine/effects/EffectsTestSupport.h"
 
 namespace whisk::effects_test {
@@ -92,6 +94,57 @@ TEST_F(NodeGridTest, AClippingNodeInsideAnActiveGridStillClips) {
     PixelImage image = drawAlone(grid, 64, 64);
     EXPECT_TRUE(colorNear(pixelAt(image, 16, 32), kBlue));
     EXPECT_TRUE(colorNear(pixelAt(image, 48, 32), kClear));
+  }
+}
+
+// Sprites in a grid are captured only where they draw; through the same mesh the picture is the one a
+// capture of the whole area gives (a clear node of another kind beside them makes the grid capture it all).
+TEST_F(NodeGridTest, SpritesAreCapturedWhereTheyDrawAndRippleAsIfTheWholeAreaWere) {
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < 24; ++y) {
+    for (int x = 0; x < 40; ++x) rgba.insert(rgba.end(), {uint8_t(x * 6), uint8_t(250 - y * 9), uint8_t(x * y % 256), 255});
+  }
+  ASSERT_TRUE(Image(40, 24, rgba).saveToPNG(scratch / "batter.png", true));
+  struct Case {
+    const char* name;
+    Vec2 sprite, grid;
+    float rotation;
+  };
+  for (const Case& c : {Case{"inside", {60.3f, 40.6f}, {0, 0}, 0}, Case{"the grid moved, the sprite turned", {50, 30}, {10.5f, 7}, 20},
+                        Case{"over the area's edge", {118, 90}, {0, 0}, 0}}) {
+    SCOPED_TRACE(c.name);
+    auto draw = [&](bool wholeArea, Rect* captured) {
+      NodeGrid* rippled = NodeGrid::create();
+      rippled->setPosition(c.grid);
+      Sprite* batter = Sprite::create("batter.png");
+      batter->setPosition(c.sprite);
+      batter->setRotation(c.rotation);
+      rippled->addChild(batter);
+      if (wholeArea) rippled->addChild(ColorRectNode::create(Rect(0, 0, 1, 1), kClear));
+      rippled->setGridSize(4, 4);
+      rippled->setGridActive(true);
+      drawAlone(rippled, 128, 96);  // fixes the area
+      for (int i = 1; i < 4; ++i) {
+        for (int j = 1; j < 4; ++j) rippled->setVertex(i, j, rippled->getOriginalVertex(i, j) + Vec2(float(i * 3 - j), float(j * 2 - i)));
+      }
+      PixelImage image = drawAlone(rippled, 128, 96);
+      *captured = rippled->getCapturedPixels();
+      return image;
+    };
+    Rect part, whole;
+    PixelImage fromPart = draw(false, &part), fromWhole = draw(true, &whole);
+    EXPECT_EQ(whole, Rect(0, 0, 128, 96));
+    EXPECT_LE(part.size.width * part.size.height, 50.0f * 50.0f) << "about the sprite's size";
+    int differing = 0, worst = 0, shown = 0;
+    for (size_t i = 0; i < fromPart.pixels.size(); ++i) {
+      int d = std::abs(int(fromPart.pixels[i]) - int(fromWhole.pixels[i]));
+      differing += d != 0;
+      worst = std::max(worst, d);
+      shown += i % 4 == 3 && fromWhole.pixels[i] > 0;
+    }
+    EXPECT_GT(shown, 200) << "the sprite shows";
+    EXPECT_LE(worst, 1) << "at most a rounding apart";
+    EXPECT_LE(differing, shown / 20);
   }
 }
 
