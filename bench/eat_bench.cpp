@@ -106,31 +106,21 @@ EatScreen& cupcakeScreen() {
   return s;
 }
 
-void BM_CheckEatPercentMeasurement(benchmark::State& state) {
-  EatScreen& s = screen();
+// Repeated measurements of one screen, after the first (which takes the whole).
+void measureRepeatedly(benchmark::State& state, EatScreen& s) {
   if (!s.ready()) return state.SkipWithError("no GL context");
-  s.check->checkSchedle(0);  // the first measurement takes the whole
+  s.check->checkSchedle(0);
   for (auto _ : state) s.check->checkSchedle(0);
   state.counters["visible"] = s.check->getCurrentCount();
 }
+
+void BM_CheckEatPercentMeasurement(benchmark::State& state) { measureRepeatedly(state, screen()); }
 BENCHMARK(BM_CheckEatPercentMeasurement)->Unit(benchmark::kMillisecond);
 
-void BM_CheckEatPercentMeasurementGameLayout(benchmark::State& state) {
-  EatScreen& s = gameScreen();
-  if (!s.ready()) return state.SkipWithError("no GL context");
-  s.check->checkSchedle(0);
-  for (auto _ : state) s.check->checkSchedle(0);
-  state.counters["visible"] = s.check->getCurrentCount();
-}
+void BM_CheckEatPercentMeasurementGameLayout(benchmark::State& state) { measureRepeatedly(state, gameScreen()); }
 BENCHMARK(BM_CheckEatPercentMeasurementGameLayout)->Unit(benchmark::kMillisecond);
 
-void BM_CheckEatPercentMeasurementCupcake(benchmark::State& state) {
-  EatScreen& s = cupcakeScreen();
-  if (!s.ready()) return state.SkipWithError("no GL context");
-  s.check->checkSchedle(0);
-  for (auto _ : state) s.check->checkSchedle(0);
-  state.counters["visible"] = s.check->getCurrentCount();
-}
+void BM_CheckEatPercentMeasurementCupcake(benchmark::State& state) { measureRepeatedly(state, cupcakeScreen()); }
 BENCHMARK(BM_CheckEatPercentMeasurementCupcake)->Unit(benchmark::kMillisecond);
 
 // The parts: drawing into the kept target (finished), reading it back into a kept picture, counting.
