@@ -328,27 +328,25 @@ float Node::getScale() const {
 
 void Node::setRotationSkewX(float degrees) {
   rotationX_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
+  rotationSkewed_ = rotationX_ != rotationY_;
   markTransformDirty();
 }
 
 void Node::setRotationSkewY(float degrees) {
   rotationY_ = degrees;
-  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
+  rotationSkewed_ = rotationX_ != rotationY_;
   markTransformDirty();
 }
 
 void Node::setSkewX(float degrees) {
   skewX_ = degrees;
   skewed_ = skewX_ != 0 || skewY_ != 0;
-  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
   markTransformDirty();
 }
 
 void Node::setSkewY(float degrees) {
   skewY_ = degrees;
   skewed_ = skewX_ != 0 || skewY_ != 0;
-  plainTurn_ = rotationX_ == rotationY_ && !skewed_;
   markTransformDirty();
 }
 
@@ -372,7 +370,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
   float cosX = std::cos(rx), sinX = std::sin(rx);
   Vec2 axisX = Vec2(cosX, -sinX) * scaleX_;
   Vec2 axisY = Vec2(sinX, cosX) * scaleY_;
-  if (!plainTurn_) {  // the editor's rotation skew or a skew (the setters keep the flag)
+  if (rotationSkewed_ || skewed_) {  // the editor's rotation skew or a skew (the setters keep the flags)
     float cosY = cosX, sinY = sinX;
     if (rotationY_ != rotationX_) {
       float ry = degreesToRadians(rotationY_);

@@ -117,10 +117,10 @@ class Node : public Ref {
 
   // Degrees, clockwise (the editor's convention).
   void setRotation(float degrees) {
+    // Stores only: a load here (of the skew, say) would wait on the node's memory, a miss a frame in a
+    // scene larger than the cache.
     rotationX_ = rotationY_ = degrees;
-    // The skew's own flag, not the skew: the skew lives in the node's second cache line, which a moving
-    // node's setters would otherwise fetch every frame only to find it zero.
-    plainTurn_ = !skewed_;
+    rotationSkewed_ = false;
     transformDirty_ = true;
   }
   float getRotation() const { return rotationX_; }
@@ -283,8 +283,9 @@ class Node : public Ref {
   bool transitionFinished_ = false;
   bool exitStarted_ = false;  // from the exit transition's start until the next enter
   bool componentsUpdateScheduled_ = false;
-  bool plainTurn_ = true;  // rotation X = Y and no skew: the transform's common, cheaper case
-  bool skewed_ = false;    // a skew on either axis (the skews themselves are in the second line)
+  // Neither: the transform's common, cheaper case, a turn of the whole node. Kept by the setters.
+  bool rotationSkewed_ = false;  // rotation X differs from rotation Y
+  bool skewed_ = false;          // a skew on either axis (the skews themselves are in the second line)
   Vec2 anchorPoint_;
   Size contentSize_;
 
