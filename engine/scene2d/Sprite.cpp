@@ -215,7 +215,7 @@ Quad Sprite::worldQuad(const AffineTransform& worldTransform) const {
   return transformedQuad(worldTransform, localRect_, vertexColor_, texCoords_);
 }
 
-void Sprite::draw(Renderer* renderer, const AffineTransform& worldTransform) {
+void Sprite::drawQuad(Renderer* renderer, const AffineTransform& worldTransform) {
   if (localRect_.size.width <= 0 || localRect_.size.height <= 0) return;
   QuadCorners corners = transformedCorners(worldTransform, localRect_);
   if (!cornersTouch(corners, renderer->visibleRect())) return;
@@ -223,5 +223,13 @@ void Sprite::draw(Renderer* renderer, const AffineTransform& worldTransform) {
   writeQuadVertices(renderer->appendQuad({texture_.get(), programState_.get(), blend_}), corners, vertexColor_,
                     texCoords_);
 }
+
+void Sprite::visit(Renderer* renderer, const AffineTransform& parentTransform) {
+  // Most sprites have no children: their visit is their draw, with no further call (draw is final).
+  if (getChildrenCount() > 0) return Node::visit(renderer, parentTransform);
+  if (isVisible()) drawQuad(renderer, getNodeToParentTransform().concat(parentTransform));
+}
+
+void Sprite::draw(Renderer* renderer, const AffineTransform& worldTransform) { drawQuad(renderer, worldTransform); }
 
 }  // namespace whisk

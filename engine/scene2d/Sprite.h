@@ -89,7 +89,9 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
   // The vertex colour follows the displayed colour and opacity: packed when they change, not per draw.
   void updateDisplayedOpacity(uint8_t parentOpacity) override;
   void updateDisplayedColor(const Color3B& parentColor) override;
-  void draw(Renderer* renderer, const AffineTransform& worldTransform) override;
+  // A sprite without children is drawn by its visit directly; draw is final so that stays true.
+  void visit(Renderer* renderer, const AffineTransform& parentTransform) override;
+  void draw(Renderer* renderer, const AffineTransform& worldTransform) final;
 
   // The world-space quad the last draw would submit (also when culled); for subclasses and tests.
   Quad worldQuad(const AffineTransform& worldTransform) const;
@@ -99,6 +101,7 @@ class Sprite : public Node, public FrameDisplay, public Flippable {
   // Recomputes the node-space rectangle and texture corners after any change of what is shown.
   void updateGeometry();
   void updateVertexColor();
+  void drawQuad(Renderer* renderer, const AffineTransform& worldTransform);
 
   // What drawing reads, together: the texture and program, the drawn rectangle in node space, its
   // texture corners, the vertex colour and the blend function.
