@@ -327,6 +327,7 @@ float Node::getScale() const {
 }
 
 void Node::setRotationSkewX(float degrees) {
+  rotationY_ = getRotationSkewY();
   rotationX_ = degrees;
   rotationSkewed_ = rotationX_ != rotationY_;
   markTransformDirty();
@@ -372,7 +373,7 @@ const AffineTransform& Node::getNodeToParentTransform() const {
   Vec2 axisY = Vec2(sinX, cosX) * scaleY_;
   if (rotationSkewed_ || skewed_) {  // the editor's rotation skew or a skew (the setters keep the flags)
     float cosY = cosX, sinY = sinX;
-    if (rotationY_ != rotationX_) {
+    if (rotationSkewed_) {
       float ry = degreesToRadians(rotationY_);
       cosY = std::cos(ry);
       sinY = std::sin(ry);

@@ -119,7 +119,7 @@ class Node : public Ref {
   void setRotation(float degrees) {
     // Stores only: a load here (of the skew, say) would wait on the node's memory, a miss a frame in a
     // scene larger than the cache.
-    rotationX_ = rotationY_ = degrees;
+    rotationX_ = degrees;
     rotationSkewed_ = false;
     transformDirty_ = true;
   }
@@ -128,7 +128,7 @@ class Node : public Ref {
   void setRotationSkewX(float degrees);
   void setRotationSkewY(float degrees);
   float getRotationSkewX() const { return rotationX_; }
-  float getRotationSkewY() const { return rotationY_; }
+  float getRotationSkewY() const { return rotationSkewed_ ? rotationY_ : rotationX_; }
   virtual void setSkewX(float degrees);
   virtual void setSkewY(float degrees);
   float getSkewX() const { return skewX_; }
@@ -270,22 +270,26 @@ class Node : public Ref {
 
   // --- what the frame's walk reads, together at the front -----------------------------------------
   // The first cache line holds what a moving node's setters write and its transform is made from, the
-  // second the rest of the transform and its result, the tree and the colours.
-  Vec2 position_;
-  float rotationX_ = 0, rotationY_ = 0;
-  float scaleX_ = 1, scaleY_ = 1;
-  mutable bool transformDirty_ = true;
+  // second the rest of the transform and its result, the tree and the colours. What setPosition and
+  // setRotation write is the 16 bytes from the node's 16th: a block of 16 in memory as the heap aligns
+  // objects, so never split across two cache lines (a moving node's setters fetch one line, not two).
   bool visible_ = true;
   bool childrenNeedSort_ = false;
   bool ignoreAnchorPointForPosition_ = false;
-  bool cascadeOpacity_ = false, cascadeColor_ = false;
+  bool cascadeOpacity_ = false;
+  Vec2 position_;
+  float rotationX_ = 0;
+  mutable bool transformDirty_ = true;
+  // Neither: the transform's common, cheaper case, a turn of the whole node. Kept by the setters.
+  bool rotationSkewed_ = false;  // rotation Y differs from rotation X (which setRotation clears)
+  bool skewed_ = false;          // a skew on either axis (the skews themselves are in the second line)
+  bool cascadeColor_ = false;
+  float rotationY_ = 0;  // read only while rotationSkewed_
+  float scaleX_ = 1, scaleY_ = 1;
   bool running_ = false;
   bool transitionFinished_ = false;
   bool exitStarted_ = false;  // from the exit transition's start until the next enter
   bool componentsUpdateScheduled_ = false;
-  // Neither: the transform's common, cheaper case, a turn of the whole node. Kept by the setters.
-  bool rotationSkewed_ = false;  // rotation X differs from rotation Y
-  bool skewed_ = false;          // a skew on either axis (the skews themselves are in the second line)
   Vec2 anchorPoint_;
   Size contentSize_;
 

@@ -56,6 +56,51 @@ TEST_F(NodeTest, NodePointsLandWhereTheTransformSays) {
   }
 }
 
+// The rotation setters in a row: a whole turn, each axis alone, and back. What the getters say and where
+// the node's right and top edges end up must follow the last call on each axis.
+struct RotationStep {
+  enum { whole, xAxis, yAxis } what;
+  float degrees;
+};
+
+struct RotationCase {
+  const char* what;
+  std::vector<RotationStep> steps;
+  float expectedX, expectedY;
+  Vec2 rightEnd, topEnd;  // where node points (100, 0) and (0, 50) land
+};
+
+TEST_F(NodeTest, RotationSettersFollowTheLastCallOnEachAxis) {
+  // A 100 × 50 node at (200, 300) turning about its bottom-left corner.
+  const RotationCase cases[] = {
+      {"turned, then the x axis alone", {{RotationStep::whole, 30}, {RotationStep::xAxis, 90}}, 90, 30,
+       {200, 200}, {225, 343.30127f}},
+      {"the y axis alone, then turned as a whole", {{RotationStep::yAxis, 90}, {RotationStep::whole, 0}}, 0, 0,
+       {300, 300}, {200, 350}},
+      {"both axes to one angle is a whole turn", {{RotationStep::xAxis, 90}, {RotationStep::yAxis, 90}}, 90, 90,
+       {200, 200}, {250, 300}},
+      {"the y axis, then the x axis back to it", {{RotationStep::yAxis, 90}, {RotationStep::xAxis, 0}}, 0, 90,
+       {300, 300}, {250, 300}},
+  };
+  for (const RotationCase& c : cases) {
+    RefPtr<Node> node(Node::create());
+    node->setContentSize({100, 50});
+    node->setAnchorPoint({0, 0});
+    node->setPosition(200, 300);
+    for (const RotationStep& step : c.steps) {
+      node->convertToWorldSpace({0, 0});  // each step starts from a kept transform
+      if (step.what == RotationStep::whole) node->setRotation(step.degrees);
+      if (step.what == RotationStep::xAxis) node->setRotationSkewX(step.degrees);
+      if (step.what == RotationStep::yAxis) node->setRotationSkewY(step.degrees);
+    }
+    EXPECT_FLOAT_EQ(node->getRotationSkewX(), c.expectedX) << c.what;
+    EXPECT_FLOAT_EQ(node->getRotationSkewY(), c.expectedY) << c.what;
+    Vec2 right = node->convertToWorldSpace({100, 0}), top = node->convertToWorldSpace({0, 50});
+    EXPECT_TRUE(right.fuzzyEquals(c.rightEnd, 1e-3f)) << c.what << ": right end (" << right.x << ", " << right.y << ")";
+    EXPECT_TRUE(top.fuzzyEquals(c.topEnd, 1e-3f)) << c.what << ": top end (" << top.x << ", " << top.y << ")";
+  }
+}
+
 TEST_F(NodeTest, WorldTransformComposesParents) {
   RefPtr<Node> parent(Node::create());
   parent->setPosition(100, 100);
