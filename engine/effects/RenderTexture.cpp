@@ -3,6 +3,7 @@
 #include "engine/base/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneRenderer.h"
+#include "engine/render/TargetPng.h"
 #include "engine/resources/FileUtils.h"
 #include "engine/scene2d/Sprite.h"
 
@@ -66,19 +67,29 @@ Image RenderTexture::newImage() {
   return image;
 }
 
-bool RenderTexture::readImage(Image& image) {
-  PixelImage pixels;
-  pixels.pixels = image.releasePixels();
+bool RenderTexture::reading(const char* what, const std::function<bool(Renderer&)>& read) {
   SceneRenderer* sceneRenderer = SceneRenderer::current();
   Renderer* renderer = drawing_ ? drawing_ : sceneRenderer ? &sceneRenderer->renderer() : nullptr;
   if (!renderer) {
-    log("RenderTexture::newImage: no scene renderer is current, so the picture cannot be read");
+    log("RenderTexture::%s: no scene renderer is current, so the picture cannot be read", what);
     return false;
   }
   // Pushed again even between begin and end: another target may have been pushed on top meanwhile.
   renderer->pushRenderTarget(target_.get());
-  renderer->readPixels(pixels);
+  const bool done = read(*renderer);
   renderer->popRenderTarget();
+  return done;
+}
+
+bool RenderTexture::readImage(Image& image) {
+  PixelImage pixels;
+  pixels.pixels = image.releasePixels();
+  if (!reading("newImage", [&](Renderer& renderer) {
+        renderer.readPixels(pixels);
+        return true;
+      })) {
+    return false;
+  }
   image = Image(pixels.width, pixels.height, std::move(pixels.pixels), Image::Alpha::premultiplied);
   return true;
 }
@@ -88,9 +99,10 @@ bool RenderTexture::saveToFile(const std::string& name, bool withAlpha, const Sa
     log("RenderTexture::saveToFile: '%s' does not end in .png, the only format written", name.c_str());
     return false;
   }
-  Image image = newImage();
-  if (image.empty()) return false;
-  if (!image.saveToPNG(name, withAlpha)) return false;  // Image or FileUtils has logged why
+  // Read back and encoded a strip at a time: no copy of the whole picture.
+  if (!reading("saveToFile", [&](Renderer& renderer) { return saveTargetAsPNG(renderer, name, withAlpha); })) {
+    return false;  // logged here, by the encoder or by FileUtils
+  }
   if (callback) {
     bool absolute = !name.empty() && name.front() == '/';
     callback(this, absolute ? name : FileUtils::getInstance().getWritablePath() + name);

@@ -10,7 +10,8 @@
 // Shown in the scene, the node draws its sprite: the picture upright and centred on the node's position.
 // Sizes are in world units, one pixel per unit.
 // Depends on: render (Renderer, RenderTarget, SceneRenderer), scene2d (Sprite), resources (Image, FileUtils).
-// Does not: keep a copy of the pixels, or save other formats than PNG.
+// Does not: keep a copy of the pixels (a save reads and encodes them a strip at a time), or save other
+// formats than PNG.
 #pragma once
 
 #include <functional>
@@ -71,6 +72,8 @@ class RenderTexture : public Node {
   RenderTexture() = default;
   using Node::init;  // the base's init() stays visible beside this one
   bool init(int width, int height);
+  // Runs `read` with this texture as the renderer's target; false (logged, naming `what`) without a renderer.
+  bool reading(const char* what, const std::function<bool(Renderer&)>& read);
 
   RefPtr<RenderTarget> target_;
   RefPtr<Sprite> sprite_;

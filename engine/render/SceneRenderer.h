@@ -45,10 +45,6 @@ class SceneRenderer {
   void setSurroundColor(const Color4F& color) { surround_ = color; }
   // The screen as last drawn, upright RGBA8888; call before the host swaps buffers.
   PixelImage screenshot();
-  // The same in strips of `stripRows` (Renderer::readPixelsInStrips), never whole.
-  bool screenshotInStrips(int stripRows, const Renderer::StripReader& take) {
-    return renderer_->readPixelsInStrips(stripRows, take);
-  }
 
   Renderer& renderer() { return *renderer_; }
   FontAtlasCache& fontAtlasCache() { return fonts_; }

@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <thread>
@@ -28,7 +27,7 @@
 #include "engine/host/sdl/SdlMixerBackend.h"
 #include "engine/host/automation/Script.h"
 #include "engine/render/SceneRenderer.h"
-#include "engine/resources/FileUtils.h"
+#include "engine/render/TargetPng.h"
 #include "engine/resources/Image.h"
 
 namespace whisk {
@@ -145,19 +144,8 @@ class HeadlessHost final : public ScriptHost {
     // The frame goes to the file a strip at a time: read back, made straight alpha in place and encoded
     // as it comes, so a shot never holds the whole frame (8 MB at 1080 x 1920, at the demo's peak of
     // memory). The file is the one a whole-frame Image would save.
-    return FileUtils::getInstance().writeStreamedToFile(path, [this](const FileUtils::ByteSink& sink) {
-      std::unique_ptr<PngRowEncoder> png;
-      bool read = run_.sceneRenderer->screenshotInStrips(
-          kScreenshotStripRows, [&png, &sink](int width, int height, int, int rows, uint8_t* pixels) {
-            if (!png) png = std::make_unique<PngRowEncoder>(width, height, /*withAlpha=*/false, sink);
-            return png->writePremultipliedRows(pixels, rows);
-          });
-      if (!png) log("headless: the frame to shoot has no pixels");
-      return png && png->finish() && read;
-    });
+    return saveTargetAsPNG(run_.sceneRenderer->renderer(), path, /*withAlpha=*/false);
   }
-  // 64 rows of 1080 pixels: 276 KB, a thirtieth of the frame.
-  static constexpr int kScreenshotStripRows = 64;
 
   bool resize(int width, int height) override {
     run_.window->setSize(width, height);

@@ -116,6 +116,23 @@ TEST_F(RenderTextureTest, WithoutAlphaTheSavedPictureIsOpaque) {
   EXPECT_TRUE(colorNear(imagePixel(saved, 3, 3), kRed));
 }
 
+// The file is read back and encoded in strips; its bytes are those of the whole picture's encoding, over
+// more than one strip and with translucent pixels made straight.
+TEST_F(RenderTextureTest, TheSavedFileIsTheWholePicturesEncoding) {
+  RenderTexture* texture = RenderTexture::create(70, 150);  // three strips of rows
+  ASSERT_TRUE(texture);
+  texture->beginWithClear(0, 0, 0, 0);
+  texture->drawNode(ColorRectNode::create(Rect(5, 10, 50, 120), {100, 20, 60, 128}));
+  texture->drawNode(ColorRectNode::create(Rect(30, 70, 40, 80), kBlue));
+  texture->end();
+  for (bool withAlpha : {true, false}) {
+    ASSERT_TRUE(texture->saveToFile("strips.png", withAlpha));
+    EXPECT_EQ(FileUtils::getInstance().getDataFromFile(FileUtils::getInstance().getWritablePath() + "strips.png"),
+              texture->newImage().encodePNG(withAlpha))
+        << "with alpha " << withAlpha;
+  }
+}
+
 TEST_F(RenderTextureTest, ARewrittenFileIsReloadedThroughTheCacheOnceItsKeyIsRemoved) {
   std::string path = FileUtils::getInstance().getWritablePath() + "rainbow_cupcake.png";
   RenderTexture* texture = bottomHalfRed();
