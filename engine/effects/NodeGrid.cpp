@@ -91,6 +91,7 @@ bool NodeGrid::prepareTarget(Renderer* renderer, const AffineTransform& parentTr
   // The picture of the whole grid area is wide x high pixels; only the part the children draw on is
   // captured, with a clear pixel around it so the mesh's filtering reads clear beyond it, as it would in
   // the whole picture. The mesh still covers the whole area, so the waves are the same.
+  const Capture previous = capture_;
   capture_ = {0, 0, wide, high};
   std::optional<Rect> bounds;
   if (wide > 0 && high > 0 && drawnBounds(this, getNodeToParentTransform().concat(parentTransform), bounds) && bounds) {
@@ -101,13 +102,21 @@ bool NodeGrid::prepareTarget(Renderer* renderer, const AffineTransform& parentTr
     const int top = std::clamp(int(std::ceil((bounds->getMaxY() - gridRect_.origin.y) * perUnitY)) + 1, bottom + 1, high);
     capture_ = {left, bottom, right - left, top - bottom};
   }
+  // Depth and stencil take as much memory again as the colour; only a clipping node inside uses them.
+  bool stencil = clipsInside(this);
+  // A part that fits in the one captured last keeps that one: children that shrink or sway inside it do
+  // not make a new target every frame.
+  const bool fitsInPrevious = capture_.left >= previous.left && capture_.bottom >= previous.bottom &&
+                              capture_.left + capture_.wide <= previous.left + previous.wide &&
+                              capture_.bottom + capture_.high <= previous.bottom + previous.high;
+  if (target_ && target_->hasStencil() == stencil && wholeWide_ == wide && wholeHigh_ == high && fitsInPrevious) {
+    capture_ = previous;
+  }
   // The captured part keeps the whole picture's pixels per unit on each axis.
   const Size captureSize = capture_.wide == wide && capture_.high == high
                                ? gridRect_.size
                                : Size(float(capture_.wide) * gridRect_.size.width / float(wide),
                                       float(capture_.high) * gridRect_.size.height / float(high));
-  // Depth and stencil take as much memory again as the colour; only a clipping node inside uses them.
-  bool stencil = clipsInside(this);
   if (!target_ || target_->size().width != captureSize.width || target_->size().height != captureSize.height ||
       target_->pixelsWide() != capture_.wide || target_->pixelsHigh() != capture_.high || target_->hasStencil() != stencil) {
     using Buffers = RenderTarget::Buffers;

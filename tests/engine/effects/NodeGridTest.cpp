@@ -148,6 +148,31 @@ TEST_F(NodeGridTest, SpritesAreCapturedWhereTheyDrawAndRippleAsIfTheWholeAreaWer
   }
 }
 
+// A sprite that shrinks inside the captured part keeps it (no new target a frame); one that grows past it
+// gets a larger one; either way the picture shows the sprite as it is.
+TEST_F(NodeGridTest, TheCapturedPartGrowsWithItsSpritesAndIsKeptWhenTheyShrink) {
+  writePicture("square.png", 20, 20, kRed);
+  grid->removeAllChildren();
+  Sprite* square = Sprite::create("square.png");
+  square->setPosition(32, 32);
+  grid->addChild(square);
+  grid->setGridSize(4, 4);
+  grid->setGridActive(true);
+  drawAlone(grid, 64, 64);
+  const Rect first = grid->getCapturedPixels();
+  EXPECT_EQ(first, Rect(21, 21, 22, 22)) << "the 20 pixels and a clear one each side";
+  square->setScale(0.5f);
+  PixelImage shrunk = drawAlone(grid, 64, 64);
+  EXPECT_EQ(grid->getCapturedPixels(), first);
+  EXPECT_TRUE(colorNear(pixelAt(shrunk, 32, 32), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(shrunk, 24, 32), kClear)) << "outside the shrunk square";
+  square->setScale(2.0f);
+  PixelImage grown = drawAlone(grid, 64, 64);
+  EXPECT_EQ(grid->getCapturedPixels(), Rect(11, 11, 42, 42));
+  EXPECT_TRUE(colorNear(pixelAt(grown, 13, 32), kRed));
+  EXPECT_TRUE(colorNear(pixelAt(grown, 50, 50), kRed));
+}
+
 TEST_F(NodeGridTest, LiquidDeformsTheChildrenAndLeavesTheGridFlatWhenItEnds) {
   Liquid* liquid = Liquid::create(1.0f, Size(4, 4), 2, 5.0f);
   ASSERT_TRUE(liquid);
