@@ -1,7 +1,8 @@
 // CheckEatPercent: a component that measures how much of some nodes has been eaten. Every
 // `checkPercent` seconds (2 by default) while its owner is on stage and it is enabled, it draws its
-// check nodes together off screen (each as if it stood on the screen at the origin), counts the visible
-// pixels, and reports 1 − (count now / count at the first measurement) to the percent call-back.
+// check nodes together off screen (each as if it stood on the screen at the origin; only the part of the
+// screen where they can show: a bitten food's bounds), counts the visible pixels, and reports
+// 1 − (count now / count at the first measurement) to the percent call-back.
 // Its counts start at 1, so nodes that show nothing at first report 0, never a division by zero.
 // Depends on: engine Component, the scheduler, the eating check's drawing and count (EatCount.h).
 #pragma once

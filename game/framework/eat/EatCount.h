@@ -1,5 +1,6 @@
 // The eating check's measurement, shared by EatSprite and CheckEatPercent: draw nodes off screen by
-// themselves (each as if it stood on the screen at the origin), read the picture back, count what shows.
+// themselves (each as if it stood on the screen at the origin, only the part of the screen where they
+// show), read the picture back, count what shows.
 #pragma once
 
 #include <cstddef>
