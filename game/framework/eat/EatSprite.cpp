@@ -161,16 +161,28 @@ void EatSprite::checkEatStatus(float) {
   }
 }
 
+namespace {
+
+// The rectangles of `node`'s children and of theirs, in the space `toSpace` maps `node`'s space to.
+void addChildRectangles(const whisk::Node* node, const whisk::AffineTransform& toSpace, std::optional<whisk::Rect>& bounds) {
+  for (const whisk::Node* child : node->getChildren()) {
+    const whisk::AffineTransform childToSpace = child->getNodeToParentTransform().concat(toSpace);
+    const whisk::Size& size = child->getContentSize();
+    const whisk::Rect box = childToSpace.applyToRect(whisk::Rect(0, 0, size.width, size.height));
+    bounds = bounds ? bounds->unionWithRect(box) : box;
+    addChildRectangles(child, childToSpace, bounds);
+  }
+}
+
+}  // namespace
+
 whisk::Rect EatSprite::drawnBounds() const {
+  // The food, the darker copies and anything hung on them; the bite stencils only cut.
   std::optional<whisk::Rect> bounds;
   for (whisk::ClippingNode* clip : {foodClip_, rimClip_}) {
-    const whisk::AffineTransform toThis = clip->getNodeToParentTransform();
-    for (const auto& child : clip->getChildren()) {
-      whisk::Rect box = toThis.applyToRect(child->getBoundingBox());
-      bounds = bounds ? bounds->unionWithRect(box) : box;
-    }
+    addChildRectangles(clip, clip->getNodeToParentTransform().concat(getNodeToParentTransform()), bounds);
   }
-  return bounds ? getNodeToParentTransform().applyToRect(*bounds) : whisk::Rect();
+  return bounds ? *bounds : whisk::Rect();
 }
 
 float EatSprite::getEatPercentage() const { return counts_.eatenFraction(); }

@@ -68,8 +68,9 @@ class EatSprite : public whisk::Node {
   float getEatPercentage() const;
   // Pixels with alpha above 10 whose colour is not pure black.
   int calcute(const whisk::Image& image) const;
-  // Where the food and its darker copies can show, in the parent's space (this node's own transform
-  // applied): what a measurement needs to draw. Empty without food.
+  // Where the food, its darker copies and anything hung on them can show (their rectangles), in the
+  // parent's space (this node's own transform applied): what a measurement needs to draw. Empty without
+  // food.
   whisk::Rect drawnBounds() const;
 
   // --- touches --------------------------------------------------------------------------------------

@@ -303,6 +303,7 @@ TEST_F(EatComponentTest, TheCountIsTheWholeFramesWhereverTheFoodStands) {
     Vec2 food;          // the cake's position in its EatSprite
     Vec2 node;          // the EatSprite's own position
     float rotation, scale;
+    bool topping = false;  // a picture hung on the food, reaching past its rectangle
   };
   const whisk::Size frameSize = check->getRenderSize();
   for (Case c : {Case{"inside", {150, 150}, {0, 0}, 0, 1}, Case{"half a pixel over", {150.5f, 149.5f}, {0.25f, 0}, 0, 1},
@@ -310,11 +311,17 @@ TEST_F(EatComponentTest, TheCountIsTheWholeFramesWhereverTheFoodStands) {
                  Case{"over the right and top edges", {frameSize.width - 10, frameSize.height - 25}, {0, 0}, 0, 1},
                  Case{"moved by its own position", {150, 150}, {300.3f, 410.7f}, 0, 1},
                  Case{"turned and grown", {150, 150}, {200, 200}, 33, 1.7f},
-                 Case{"off the frame", {-300, -300}, {0, 0}, 0, 1}}) {
+                 Case{"off the frame", {-300, -300}, {0, 0}, 0, 1},
+                 Case{"with a topping hung on it", {150, 150}, {40, 0}, 10, 1, true}}) {
     EatSprite* food = makeCake(false, false);
     food->getFoodSprites().front()->setPosition(c.food);
     food->getFoodSprites().front()->setRotation(c.rotation);
     food->getFoodSprites().front()->setScale(c.scale);
+    if (c.topping) {
+      Sprite* topping = Sprite::create("cream.png");
+      topping->setPosition(120, 90);  // its right half past the cake's right edge
+      food->getFoodSprites().front()->addChild(topping);
+    }
     food->CloneSprite();  // the darker copy where the food now stands
     food->setPosition(c.node);
     for (Vec2 at : {c.food, c.food + Vec2(45, -40), c.food + Vec2(-70, 10)}) {
@@ -335,6 +342,7 @@ TEST_F(EatComponentTest, TheCountIsTheWholeFramesWhereverTheFoodStands) {
     own->checkSchedle(0);
     EXPECT_EQ(own->getInitialCount(), expected + 1) << c.what;
     if (std::string(c.what) == "inside") EXPECT_GT(expected, 5000u) << "the cake shows";
+    if (c.topping) EXPECT_GT(expected, 10000u) << "the topping shows beside the cake";
 
     FoodPictureReader bounded;
     ASSERT_TRUE(bounded.drawAndRead({food}, frameSize, food->drawnBounds()));
