@@ -177,10 +177,12 @@ TEST_P(PeopleClearOfButtonsTest, NoChildOverlapsAButton) {
 
 // The customer who comes in with a step's first success walks in clear of the buttons too: a child
 // passing behind a corner button for a moment is seen, if only for a moment.
-TEST_P(PeopleClearOfButtonsTest, TheCustomerWalksInClearOfTheButtons) {
+class CustomerWalkInTest : public PeopleClearOfButtonsTest {};
+
+TEST_P(CustomerWalkInTest, TheCustomerWalksInClearOfTheButtons) {
   const auto& [which, frame] = GetParam();
   GamePeopleLayer* overlay = openScreen(which, frame);
-  if (!overlay) GTEST_SKIP() << which.name << " has no chef overlay";
+  ASSERT_NE(overlay, nullptr) << which.name << " has no chef overlay";
   const size_t before = people().size();
   overlay->happyAnimal();
   std::ostringstream overlaps;
@@ -291,6 +293,14 @@ std::string caseName(const ::testing::TestParamInfo<std::tuple<ScreenCase, Frame
 
 INSTANTIATE_TEST_SUITE_P(EveryScreenAndFrame, PeopleClearOfButtonsTest,
                          ::testing::Combine(::testing::ValuesIn(kScreens), ::testing::ValuesIn(kFrames)), caseName);
+
+// The step screens, whose chef overlay brings a customer with the first success.
+const ScreenCase kStepScreens[] = {{"ChooseLayer", 4},      {"AddIngredients", 3}, {"MixLayer", 3},
+                                   {"ChooseCup", 3.5f},     {"BakeLayer", 3},      {"AddCreamLayer", 3},
+                                   {"DecorationLayer", 5}};
+
+INSTANTIATE_TEST_SUITE_P(EveryStepAndFrame, CustomerWalkInTest,
+                         ::testing::Combine(::testing::ValuesIn(kStepScreens), ::testing::ValuesIn(kFrames)), caseName);
 
 }  // namespace
 }  // namespace frosting::test
