@@ -33,11 +33,14 @@ const Frame kFrames[] = {{640, 960}, {1080, 1920}, {768, 1024}, {1536, 2048}, {7
 struct ScreenCase {
   const char* name;
   float settleSeconds;  // until everyone has walked in
+  bool rainbow = false;  // on the rainbow road
 };
 const ScreenCase kScreens[] = {{"HomeLayer", 4},  {"ChoosePeople", 3.5f}, {"SelectPage", 3},
                                {"ChooseLayer", 4}, {"AddIngredients", 3}, {"MixLayer", 3},
                                {"ChooseCup", 3.5f}, {"BakeLayer", 3},     {"AddCreamLayer", 3},
-                               {"EatLayer", 3},    {"ServeLayer", 3.5f}, {"DecorationLayer", 5}};
+                               {"EatLayer", 3},    {"ServeLayer", 3.5f}, {"DecorationLayer", 5},
+                               {"ChooseRainbowFlavors", 3, true}, {"RainbowChooseCup", 3.5f, true},
+                               {"BakeRainbowLayer", 3, true}};
 
 constexpr float kGrowingButton = 20;
 constexpr float kEdgeSlack = 6;  // an idling hand may swing a few units past where it was measured  // design units wide, at most
@@ -91,9 +94,16 @@ class PeopleClearOfButtonsTest : public HomeFlowTest,
                               const std::function<void(int)>& everyFewFrames = nullptr) {
     setFrame(frame.width, frame.height);
     FoodData::resetToDefaults();
-    FoodData::setCakeType(CUPCAKE_NORMAL);
+    FoodData::setCakeType(which.rainbow ? CUPCAKE_RAINBOW : CUPCAKE_NORMAL);
     FoodData::setFlavor("Strawberry");
-    FoodData::saveCupIndexs({0, 1, 2, 3, 1, 0});
+    if (which.rainbow) {
+      FoodData::saveRainbowFlavorIndex({3, 5});
+      FoodData::saveCupIndexs({2, 7, 11, 14});
+      FoodData::saveRainbowCupcakes({{{"red", 0.5f}, {"blue", 1.0f}}, {{"yellow", 1.0f}}, {{"green", 1.0f}},
+                                     {{"purple", 1.0f}}});
+    } else {
+      FoodData::saveCupIndexs({0, 1, 2, 3, 1, 0});
+    }
     FoodData::saveDecorationCupindex(2);
     host.assetFiles = 15;
     FilePathUtil::clearCache();
@@ -297,7 +307,8 @@ INSTANTIATE_TEST_SUITE_P(EveryScreenAndFrame, PeopleClearOfButtonsTest,
 // The step screens, whose chef overlay brings a customer with the first success.
 const ScreenCase kStepScreens[] = {{"ChooseLayer", 4},      {"AddIngredients", 3}, {"MixLayer", 3},
                                    {"ChooseCup", 3.5f},     {"BakeLayer", 3},      {"AddCreamLayer", 3},
-                                   {"DecorationLayer", 5}};
+                                   {"DecorationLayer", 5},  {"ChooseRainbowFlavors", 3, true},
+                                   {"RainbowChooseCup", 3.5f, true}, {"BakeRainbowLayer", 3, true}};
 
 INSTANTIATE_TEST_SUITE_P(EveryStepAndFrame, CustomerWalkInTest,
                          ::testing::Combine(::testing::ValuesIn(kStepScreens), ::testing::ValuesIn(kFrames)), caseName);
