@@ -53,6 +53,8 @@ constexpr float kPlayRockSeconds = 1.0f;
 // The decorations that answer a tap.
 constexpr float kRockDegrees = 10;  // a tapped "rote" decoration rocks
 constexpr float kRockSeconds = 0.18f;
+constexpr int kLogoWobbleTag = 7301;
+constexpr int kLogoSpinTag = 7302;
 constexpr float kSquashSeconds = 0.15f;  // the flower and its button squash: a quarter, half, quarter
 constexpr float kSquashTall = 1.05f, kSquashFlat = 0.95f;
 constexpr float kButterflySpeed = 300;  // units per second
@@ -180,8 +182,10 @@ void HomeLayer::showLogo() {
   SoundPlayer::getInstance()->playEffect(kLogoSound);
   logo->runAction(ScaleTo::create(kLogoFlySeconds, 1.0f));
   logo->runAction(EaseExponentialOut::create(MoveBy::create(kLogoFlySeconds, Vec2() - kLogoFlyIn)));
-  logo->runAction(Sequence::create(EaseExponentialOut::create(RotateBy::create(kLogoFlySeconds, kLogoSpinDegrees)),
-                                   CallFunc::create(whileOnStage(this, [this] { growPlayButton(); }))));
+  Action* spin = Sequence::create(EaseExponentialOut::create(RotateBy::create(kLogoFlySeconds, kLogoSpinDegrees)),
+                                  CallFunc::create(whileOnStage(this, [this] { growPlayButton(); })));
+  spin->setTag(kLogoSpinTag);
+  logo->runAction(spin);
 }
 
 void HomeLayer::growPlayButton() {
@@ -215,6 +219,13 @@ void HomeLayer::touchEnd(ui::Widget* widget) {
       if (index == 0) SSCInternalLibManager::getInstance()->rateUs();
     };
     scene->addChild(dialog);
+  } else if (name == "logo") {
+    // A wobble of its own once it has landed, leaving its bob alone.
+    if (widget->getActionByTag(kLogoSpinTag)) return;
+    widget->stopActionByTag(kLogoWobbleTag);
+    Action* wobble = ActionHelper::createRoteAction(kRockDegrees, kRockSeconds);
+    wobble->setTag(kLogoWobbleTag);
+    widget->runAction(wobble);
   } else if (name.find("rote") != std::string::npos) {
     widget->stopAllActions();
     widget->runAction(ActionHelper::createRoteAction(kRockDegrees, kRockSeconds));
