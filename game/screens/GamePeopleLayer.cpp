@@ -5,12 +5,14 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/effects/ParticleSystem.h"
+#include "engine/events/Touch.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
 #include "game/app/SceneFlow.h"
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/ButtonClearance.h"
+#include "game/framework/StudioLayer.h"
 #include "game/framework/components/DragFall.h"
 #include "game/people/LQ_Model.h"
 #include "game/people/PeopleData.h"
@@ -62,6 +64,7 @@ void GamePeopleLayer::onEnterTransitionDidFinish() {
       chef_->changeFace(face->getSpriteFrame());
     }
     chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
+    chef_->touchEndCall = [](LQ_Model* chef, Touch*) { bodyTouched(chef); };
     chef_->setScale(kOverlayScale);
     addChild(chef_);
     chef_->comeIn(placeFor(chef_, kChefSpot, kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight, false);
@@ -169,6 +172,14 @@ Vec2 GamePeopleLayer::placeFor(LQ_Model* person, const char* mark, const Vec2& u
 }
 
 // --- the face photo ---------------------------------------------------------------------------------
+
+// The body takes the touch (the face asks for a photo): a child tapping the chef gets a hop and the
+// button sound rather than nothing at all. Not while walking in or popping up.
+void GamePeopleLayer::bodyTouched(LQ_Model* chef) {
+  if (chef->getNumberOfRunningActions() > 0) return;
+  SoundPlayer::getInstance()->playEffect(StudioLayer::generalBtnSound);
+  chef->playEndDefault(LQ_Model_action::jump_action);
+}
 
 void GamePeopleLayer::faceTouched(LQ_Model* model) {
   photoPeople_ = model;

@@ -8,6 +8,7 @@ namespace frosting::test {
 namespace {
 
 using namespace whisk;
+using whisk::studio::Bone;
 
 class GamePeopleLayerTest : public PeopleTest {
  protected:
@@ -46,6 +47,22 @@ TEST_F(GamePeopleLayerTest, TheChefStandsTopRightAndEverySuccessCheersWithOneCus
     Director::getInstance()->reset();
   }
   EXPECT_EQ(played("sound/cheer_star.mp3"), 8u);
+}
+
+// A tap on the chef's body (not the face, which asks for a photo) makes the chef hop with the button
+// sound: the body took the touch and nothing happened.
+TEST_F(GamePeopleLayerTest, TappingTheChefsBodyMakesHerHopWithASound) {
+  PeopleData::setCurrentPeople(5);
+  GamePeopleLayer* layer = show();
+  LQ_Model* chef = layer->getCurrentModel();
+  ASSERT_NE(chef, nullptr);
+  runSeconds(1);
+  const size_t before = played("sound/general/button_general.mp3");
+  Bone* leg = chef->getBone("legL");
+  ASSERT_NE(leg, nullptr);
+  tapAt(chef->convertToWorldSpace(leg->getDisplayBoundingBox().center()));
+  EXPECT_EQ(played("sound/general/button_general.mp3"), before + 1);
+  EXPECT_EQ(chef->getAnimation()->getCurrentMovementID(), "6");
 }
 
 TEST_F(GamePeopleLayerTest, BackFromTheCameraTheChefWearsThePhotoOrTheDrawnFace) {
