@@ -10,7 +10,9 @@
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/studio/ArmatureData.h"
+#include "game/app/SoundPlayer.h"
 #include "game/framework/ButtonClearance.h"
+#include "game/framework/StudioLayer.h"
 
 using namespace whisk;
 using whisk::studio::Bone;
@@ -194,6 +196,13 @@ Vec2 LQ_Model::outsideEdge(bool left, float y) const {
   world.x = left ? origin.x - extra : origin.x + visible.width + extra;
   Vec2 local = parent ? parent->convertToNodeSpace(world) : world;
   return {local.x, y};
+}
+
+bool LQ_Model::hop() {
+  if (getNumberOfRunningActions() > 0) return false;
+  SoundPlayer::getInstance()->playEffect(StudioLayer::generalBtnSound);
+  playEndDefault(LQ_Model_action::jump_action);
+  return true;
 }
 
 void LQ_Model::changeFocure(LQ_Model* other, std::function<void()> done) {

@@ -62,6 +62,9 @@ class LQ_Model : public whisk::studio::Armature {
   // showFromOut (showEndWithHappy when `happy`) when the whole way is clear of the screen's buttons
   // (ButtonClearance::wayClear), else pops up there, so that no child passes behind a corner button.
   void comeIn(const whisk::Vec2& target, float duration, ActionHelper::ShowDirection dir, bool happy);
+  // A tap on a child that has nothing else to do: it hops once with the button sound, then idles; not
+  // while it walks, pops up or trades places (true when it hopped).
+  bool hop();
   // Trades places, size and depth with `other`: this one leaves the screen and comes back from the right.
   // Places, not positions: a child still walking in trades the spot it was walking to.
   void changeFocure(LQ_Model* other, std::function<void()> done);

@@ -121,6 +121,7 @@ void ChoosePeople::firstEntry() {
   optionLayer_->addChild(chosen_, kChefZOrder);
   chosen_->comeIn(ButtonClearance::clearSpot(chosen_, stagePoint(kChefPlace)), kWalkSeconds,
                   ActionHelper::kShowFromRight, false);
+  bindTouch(chosen_);  // the chef hops when tapped
   people_.push_back(chosen_);
 
   int slot = 0;
@@ -183,7 +184,11 @@ void ChoosePeople::replacePerson(LQ_Model* old, LQ_Model* replacement) {
 
 void ChoosePeople::touchBoneEnd(LQ_Model* tapped, Touch*) {
   LQ_Model* front = chosen_;
-  if (!front || tapped == front) return;
+  if (!front) return;
+  if (tapped == front) {
+    tapped->hop();  // already the chef: a hop, not nothing
+    return;
+  }
   PeopleData::setCurrentPeople(tapped->getPeopleIndex() % 4 + 4);
   setFaceTouchEnabled(false);
   tapped->touchEndCall = nullptr;

@@ -12,7 +12,6 @@
 #include "game/app/SoundPlayer.h"
 #include "game/framework/ActionHelper.h"
 #include "game/framework/ButtonClearance.h"
-#include "game/framework/StudioLayer.h"
 #include "game/framework/components/DragFall.h"
 #include "game/people/LQ_Model.h"
 #include "game/people/PeopleData.h"
@@ -64,7 +63,8 @@ void GamePeopleLayer::onEnterTransitionDidFinish() {
       chef_->changeFace(face->getSpriteFrame());
     }
     chef_->faceTouchCall = [this](LQ_Model* model) { faceTouched(model); };
-    chef_->touchEndCall = [](LQ_Model* chef, Touch*) { bodyTouched(chef); };
+    // The body takes the touch (the face asks for a photo): a tap there makes the chef hop.
+    chef_->touchEndCall = [](LQ_Model* chef, Touch*) { chef->hop(); };
     chef_->setScale(kOverlayScale);
     addChild(chef_);
     chef_->comeIn(placeFor(chef_, kChefSpot, kChefPlace), kWalkSeconds, ActionHelper::kShowFromRight, false);
@@ -173,13 +173,6 @@ Vec2 GamePeopleLayer::placeFor(LQ_Model* person, const char* mark, const Vec2& u
 
 // --- the face photo ---------------------------------------------------------------------------------
 
-// The body takes the touch (the face asks for a photo): a child tapping the chef gets a hop and the
-// button sound rather than nothing at all. Not while walking in or popping up.
-void GamePeopleLayer::bodyTouched(LQ_Model* chef) {
-  if (chef->getNumberOfRunningActions() > 0) return;
-  SoundPlayer::getInstance()->playEffect(StudioLayer::generalBtnSound);
-  chef->playEndDefault(LQ_Model_action::jump_action);
-}
 
 void GamePeopleLayer::faceTouched(LQ_Model* model) {
   photoPeople_ = model;

@@ -60,7 +60,6 @@ class GamePeopleLayer : public BaseStepLayer {
   whisk::Vec2 placeFor(LQ_Model* person, const char* mark, const whisk::Vec2& usual,
                        const whisk::Vec2& fromMark = whisk::Vec2());
   void faceTouched(LQ_Model* model);
-  static void bodyTouched(LQ_Model* chef);
 
   LQ_Model* chef_ = nullptr;   // a child
   LQ_Model* other_ = nullptr;  // a child, once a customer has come

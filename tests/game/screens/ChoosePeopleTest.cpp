@@ -65,8 +65,11 @@ TEST_F(ChoosePeopleTest, ABenchChildSwapsWithTheChefAndTapsDuringTheSwapDoNothin
   LQ_Model* chef = screen->getChosen();
   LQ_Model* tapped = benchChild(screen);
   ASSERT_TRUE(chef && tapped);
+  const size_t sounds = played("sound/general/button_general.mp3");
   tapModel(chef);
-  EXPECT_EQ(screen->getChosen(), chef) << "tapping the chef does nothing";
+  EXPECT_EQ(screen->getChosen(), chef) << "tapping the chef changes nothing";
+  EXPECT_EQ(played("sound/general/button_general.mp3"), sounds + 1) << "but she hops with a sound";
+  EXPECT_EQ(chef->getAnimation()->getCurrentMovementID(), "6");
   tapModel(tapped);
   EXPECT_EQ(PeopleData::getCurrentPeople(), tapped->getPeopleIndex() + 4);
   LQ_Model* other = screen->getPeople()[2];
