@@ -7,6 +7,9 @@
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/director/Transition.h"
+#include "engine/events/EventDispatcher.h"
+#include "engine/events/EventListener.h"
+#include "engine/events/Touch.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
 #include "engine/scene/WeakNode.h"
@@ -40,6 +43,8 @@ constexpr float kMoreGameBottom = 100;
 const Vec2 kGirlStepIn{120, 0};
 constexpr float kGirlStepSeconds = 0.7f;
 constexpr float kGirlRestSeconds = 0.5f;
+constexpr float kGirlHop = 30;  // a tapped chef hops this high
+constexpr float kGirlHopSeconds = 0.4f;
 const Vec2 kLogoFlyIn{400, 150};
 constexpr float kLogoStartScale = 0.4f;
 constexpr float kLogoFlySeconds = 1.0f;
@@ -109,6 +114,7 @@ bool HomeLayer::init() {
   if (Node* girl = studioLayer_->getNodeByName("girl")) {
     girlPlace_ = girl->getPosition();
     girl->setVisible(false);
+    listenForGirlTaps(girl);
   }
   if (Node* logo = studioLayer_->getNodeByName("logo")) {
     logoPlace_ = logo->getPosition();
@@ -131,6 +137,24 @@ SSCMoreGameButton* HomeLayer::makeMoreGameButton(Node* parent) {
 void HomeLayer::initMoreGame() { makeMoreGameButton(this); }
 
 void HomeLayer::clickedMoreGameButton() { SSCMoreGameManager::show(MORE_GAME_ANIMATION_STANDARD); }
+
+// The chef is a picture, and the first thing a child taps after the title: once she stands still, a tap
+// makes her hop with the button sound (it went through her without a sound).
+void HomeLayer::listenForGirlTaps(Node* girl) {
+  auto* listener = EventListenerTouchOneByOne::create();
+  listener->setSwallowTouches(true);
+  listener->onTouchBegan = [girl](Touch* touch, Event*) {
+    if (!girl->isVisible() || girl->getNumberOfRunningActions() > 0) return false;
+    const Vec2 local = girl->convertToNodeSpace(touch->getLocation());
+    const Size& size = girl->getContentSize();
+    return local.x >= 0 && local.y >= 0 && local.x <= size.width && local.y <= size.height;
+  };
+  listener->onTouchEnded = [girl](Touch*, Event*) {
+    SoundPlayer::getInstance()->playEffect(StudioLayer::generalBtnSound);
+    girl->runAction(JumpBy::create(kGirlHopSeconds, Vec2(), kGirlHop, 1));
+  };
+  getEventDispatcher()->addEventListenerWithSceneGraphPriority(listener, girl);
+}
 
 // --- entrance ---------------------------------------------------------------------------------------
 

@@ -37,6 +37,7 @@ class HomeLayer : public BaseHomeLayer {
 
  private:
   SSCMoreGameButton* makeMoreGameButton(whisk::Node* parent);
+  void listenForGirlTaps(whisk::Node* girl);
   void showGirl();
   void showLogo();
   void growPlayButton();
