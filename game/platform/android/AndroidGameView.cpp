@@ -51,7 +51,9 @@ KeyCode engineKey(int androidKeyCode) {
 }  // namespace
 
 AndroidGameView::AndroidGameView(whisk::Application& application, whisk::HostServices& services)
-    : application_(application), events_(std::make_unique<whisk::HostEvents>(application, services)) {}
+    : application_(application),
+      services_(services),
+      events_(std::make_unique<whisk::HostEvents>(application, services)) {}
 
 AndroidGameView::~AndroidGameView() = default;
 
@@ -103,9 +105,15 @@ void AndroidGameView::restartOnNewContext() {
   whisk::SpriteFrameCache::getInstance().removeSpriteFrames();
   whisk::TextureCache::getInstance().removeAllTextures();
   sceneRenderer_.reset();
-  if (background) director->stopAnimation();  // reset() restarted the loop
+  if (terminated_) {
+    // The game had ended itself and the activity finished; a new one came while the process lived on:
+    // a new session.
+    events_ = std::make_unique<whisk::HostEvents>(application_, services_);
+    terminated_ = false;
+  } else if (background) {
+    director->stopAnimation();  // reset() restarted the loop; the activity's resume starts it
+  }
   launched_ = false;
-  restartPending_ = true;
   if (!makeRenderer()) return;
   application_.applicationWillOpenSurface();
 }
@@ -120,7 +128,6 @@ void AndroidGameView::surfaceChanged(int width, int height) {
   if (failed_ || !sceneRenderer_) return;
   placeFrame(width, height);
   if (launched_) return;
-  restartPending_ = false;
   if (!application_.applicationDidFinishLaunching()) {
     whisk::log("AndroidGameView: the game did not start");
     failed_ = true;

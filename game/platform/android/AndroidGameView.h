@@ -20,7 +20,8 @@
 //                                     at once. Pause cancels the fingers, stops the frame loop and tells the
 //                                     delegate (HostEvents), which holds the music; resume undoes it.
 //
-// A lost context: the engine keeps no copy of its textures' pixels and cannot upload them again, so on a
+// A lost context (or a new activity while the process lived on, even after the game had ended itself):
+// the engine keeps no copy of its textures' pixels and cannot upload them again, so on a
 // new context every scene and texture of the old one is dropped, the renderer is made anew (programs, font
 // atlases) and the game starts again from its loading screen, with one log line saying so. The Java side
 // keeps the context through a pause (setPreserveEGLContextOnPause) so that this is rare.
@@ -94,6 +95,7 @@ class AndroidGameView {
   whisk::Vec2 design(const whisk::Vec2& pixel) const;
 
   whisk::Application& application_;
+  whisk::HostServices& services_;
   std::unique_ptr<whisk::HostEvents> events_;
   std::unique_ptr<whisk::SceneRenderer> sceneRenderer_;
 
@@ -108,7 +110,6 @@ class AndroidGameView {
   bool launched_ = false;
   bool failed_ = false;      // the renderer or the launch failed: nothing is drawn
   bool terminated_ = false;  // the game ended itself
-  bool restartPending_ = false;
   float shape_ = 0;  // width over height of the game's frame, fixed when it launches
   Clock::time_point last_;
 };
