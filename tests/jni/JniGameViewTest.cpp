@@ -188,13 +188,16 @@ class GameViewTest : public jni_test::JniTest {
     opened = driverBool("open", "(II)Z", width, height);
     ASSERT_TRUE(opened) << "no EGL pbuffer";
   }
-  void surfaceCreated() {
+  // A driver call taking the asset and the writable folders.
+  void withFolders(const char* name) {
     jstring assets = env->NewStringUTF(WHISK_ASSET_DIR);
     jstring writable = env->NewStringUTF((data.string() + "/").c_str());
-    driver("surfaceCreated", "(Ljava/lang/String;Ljava/lang/String;)V", assets, writable);
+    driver(name, "(Ljava/lang/String;Ljava/lang/String;)V", assets, writable);
     env->DeleteLocalRef(assets);
     env->DeleteLocalRef(writable);
   }
+  void surfaceCreated() { withFolders("surfaceCreated"); }
+  void loseContext() { withFolders("loseContext"); }
   void launch(int width, int height) {
     open(width, height);
     surfaceCreated();
@@ -284,8 +287,8 @@ INSTANTIATE_TEST_SUITE_P(
         ViewShape{360, 760, {0, 0, 360, 760}, {}, {{2, 2}, {357, 757}, {180, 740}}},
         // A squat view (a tablet on its side, a folded phone opened): the frame at its squattest, centred.
         ViewShape{640, 480, {140, 0, 360, 480}, {{2, 240}, {137, 240}, {502, 240}, {637, 240}}, {{142, 2}, {497, 477}}}),
-    [](const ::testing::TestParamInfo<ViewShape>& info) {
-      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    [](const ::testing::TestParamInfo<ViewShape>& view) {
+      return std::to_string(view.param.width) + "x" + std::to_string(view.param.height);
     });
 
 class JniBridgeGameView : public GameViewTest {};
@@ -421,11 +424,7 @@ TEST_F(JniBridgeGameView, PauseStopsTheFrameLoopAndHoldsTheSoundAndResumeBringsB
 TEST_F(JniBridgeGameView, ALostContextStartsTheGameAgainOnTheNewOne) {
   launch(320, 480);
   EXPECT_TRUE(drawFor(300));
-  jstring assets = env->NewStringUTF(WHISK_ASSET_DIR);
-  jstring writable = env->NewStringUTF((data.string() + "/").c_str());
-  driver("loseContext", "(Ljava/lang/String;Ljava/lang/String;)V", assets, writable);
-  env->DeleteLocalRef(assets);
-  env->DeleteLocalRef(writable);
+  loseContext();
   EXPECT_EQ(viewSurface.contextsMade, 2);
   EXPECT_EQ(linesContaining("AndroidGameView: the GL context was lost and made again"), 1);
   EXPECT_EQ(SceneFlow::currentScreen(), "LoadingLayer");
@@ -466,6 +465,13 @@ TEST_F(JniBridgeGameView, AChildsFirstMinuteLoadingHomeTheBackKeyAndATapOnTheExi
   Director::getInstance()->end();  // the game's own way out, as the dialog's yes ends it
   EXPECT_FALSE(drawFrames(1)) << "the activity finishes";
   EXPECT_FALSE(drawFrames(1));
+
+  // A new activity while the process lives on: a new view, a new context, a new session.
+  loseContext();
+  EXPECT_EQ(SceneFlow::currentScreen(), "LoadingLayer");
+  EXPECT_TRUE(drawFrames(2));
+  EXPECT_TRUE(Director::getInstance()->isAnimating());
+  EXPECT_EQ(pixel(5, 5), kOrange);
 }
 
 }  // namespace
