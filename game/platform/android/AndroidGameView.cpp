@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
@@ -100,6 +101,10 @@ bool AndroidGameView::makeRenderer() {
 void AndroidGameView::restartOnNewContext() {
   Director* director = Director::getInstance();
   bool background = events_->isInBackground();
+  // What the old screen had sounding goes with it (a loop would hum on under the loading screen).
+  whisk::AudioEngine& audio = whisk::AudioEngine::getInstance();
+  audio.stopAllEffects();
+  audio.stopBackgroundMusic();
   // The old context's objects go first, so that deleting them cannot touch a new object of the same name.
   director->reset();
   whisk::SpriteFrameCache::getInstance().removeSpriteFrames();
