@@ -7,6 +7,7 @@
 #include <GLES2/gl2.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdarg>
 #include <cstdlib>
@@ -198,6 +199,16 @@ class GameViewTest : public jni_test::JniTest {
   }
   void surfaceCreated() { withFolders("surfaceCreated"); }
   void loseContext() { withFolders("loseContext"); }
+  // Plays the loading screen until its tune (after 0.3 s) has started; the tune's voice in the bridge.
+  std::string loadingTune() {
+    EXPECT_TRUE(drawFor(600));
+    std::string voice;
+    const std::string play = "AudioBridge.playVoice ";
+    for (const std::string& call : takeCalls()) {
+      if (call.rfind(play, 0) == 0) voice = call.substr(play.size(), call.find(' ', play.size()) - play.size());
+    }
+    return voice;
+  }
   void launch(int width, int height) {
     open(width, height);
     surfaceCreated();
@@ -382,14 +393,8 @@ TEST_F(JniBridgeGameView, TheBackKeyAndTheSensorReachTheGameOnTheGlThread) {
 
 TEST_F(JniBridgeGameView, PauseStopsTheFrameLoopAndHoldsTheSoundAndResumeBringsBothBack) {
   launch(320, 480);
-  EXPECT_TRUE(drawFor(600));  // the loading tune starts after 0.3 s
-  Calls calls = takeCalls();
-  std::string tune;
-  for (const std::string& call : calls) {
-    if (call.rfind("AudioBridge.playVoice", 0) == 0) tune = call.substr(std::string("AudioBridge.playVoice ").size());
-  }
-  ASSERT_FALSE(tune.empty()) << "the tune plays";
-  std::string voice = tune.substr(0, tune.find(' '));
+  std::string voice = loadingTune();
+  ASSERT_FALSE(voice.empty()) << "the tune plays";
   Director* director = Director::getInstance();
 
   // As the activity does: queued to the GL thread before the view stops.
@@ -423,8 +428,12 @@ TEST_F(JniBridgeGameView, PauseStopsTheFrameLoopAndHoldsTheSoundAndResumeBringsB
 
 TEST_F(JniBridgeGameView, ALostContextStartsTheGameAgainOnTheNewOne) {
   launch(320, 480);
-  EXPECT_TRUE(drawFor(300));
+  std::string tune = loadingTune();
+  ASSERT_FALSE(tune.empty());
   loseContext();
+  Calls calls = takeCalls();
+  EXPECT_NE(std::find(calls.begin(), calls.end(), "AudioBridge.stopVoice " + tune), calls.end())
+      << "what sounded goes with the old screen";
   EXPECT_EQ(viewSurface.contextsMade, 2);
   EXPECT_EQ(linesContaining("AndroidGameView: the GL context was lost and made again"), 1);
   EXPECT_EQ(SceneFlow::currentScreen(), "LoadingLayer");
