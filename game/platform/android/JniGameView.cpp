@@ -44,6 +44,13 @@ std::vector<AndroidGameView::Finger> fingers(JNIEnv* env, jintArray ids, jfloatA
   return result;
 }
 
+// Hands the fingers of a move or a cancel to the view; nothing when the arrays were refused.
+void handFingers(JNIEnv* env, jintArray ids, jfloatArray xs, jfloatArray ys,
+                 void (AndroidGameView::*hand)(std::vector<AndroidGameView::Finger>)) {
+  std::vector<AndroidGameView::Finger> list = fingers(env, ids, xs, ys);
+  if (!list.empty()) (view().*hand)(std::move(list));
+}
+
 }  // namespace
 
 extern "C" {
@@ -67,8 +74,7 @@ JNIEXPORT void JNICALL Java_com_common_lqview_LQ_1Renderer_nativeTouchesBegin(JN
 }
 JNIEXPORT void JNICALL Java_com_common_lqview_LQ_1Renderer_nativeTouchesMove(JNIEnv* env, jclass, jintArray ids,
                                                                             jfloatArray xs, jfloatArray ys) {
-  std::vector<AndroidGameView::Finger> moved = fingers(env, ids, xs, ys);
-  if (!moved.empty()) view().fingersMoved(std::move(moved));
+  handFingers(env, ids, xs, ys, &AndroidGameView::fingersMoved);
 }
 JNIEXPORT void JNICALL Java_com_common_lqview_LQ_1Renderer_nativeTouchesEnd(JNIEnv*, jclass, jint id, jfloat x,
                                                                            jfloat y) {
@@ -76,8 +82,7 @@ JNIEXPORT void JNICALL Java_com_common_lqview_LQ_1Renderer_nativeTouchesEnd(JNIE
 }
 JNIEXPORT void JNICALL Java_com_common_lqview_LQ_1Renderer_nativeTouchesCancel(JNIEnv* env, jclass, jintArray ids,
                                                                               jfloatArray xs, jfloatArray ys) {
-  std::vector<AndroidGameView::Finger> cancelled = fingers(env, ids, xs, ys);
-  if (!cancelled.empty()) view().fingersCancelled(std::move(cancelled));
+  handFingers(env, ids, xs, ys, &AndroidGameView::fingersCancelled);
 }
 
 JNIEXPORT jboolean JNICALL Java_com_common_lqview_LQ_1Renderer_nativeKeyEvent(JNIEnv*, jclass, jint keyCode,
