@@ -220,13 +220,10 @@ void AndroidGameView::fingerUp(const Finger& finger) {
 }
 
 void AndroidGameView::fingersCancelled(std::vector<Finger> fingers) {
-  // The system took the gesture (a notification shade, an edge swipe): the game's fingers end as cancelled.
-  post([fingers = std::move(fingers)] {
-    for (const Finger& finger : fingers) {
-      whisk::Vec2 at = Director::getInstance()->convertSurfaceToDesign(finger.pixel);
-      Director::getInstance()->getTouchInput().cancelled(finger.id, at);
-    }
-  });
+  // ACTION_CANCEL ends the whole gesture (the system took it: a notification shade, an edge swipe): every
+  // finger of the game's ends as cancelled, where it last was, and the next finger down is a first one.
+  if (fingers.empty()) return;
+  post([this] { events_->cancelFingers(); });
 }
 
 bool AndroidGameView::key(int androidKeyCode, bool pressed) {

@@ -70,6 +70,7 @@ class AndroidGameView {
   void fingerDown(const Finger& finger);
   void fingersMoved(std::vector<Finger> fingers);
   void fingerUp(const Finger& finger);
+  // The gesture was cancelled: every finger ends (the fingers Java lists are all the gesture's).
   void fingersCancelled(std::vector<Finger> fingers);
   // An Android key code (KeyEvent.KEYCODE_*); true when the game takes the key (the back key, enter, ...).
   bool key(int androidKeyCode, bool pressed);
