@@ -20,6 +20,7 @@
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
 #include "engine/events/Touch.h"
+#include "engine/host/HostServices.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
 #include "engine/render/TextureCache.h"
@@ -350,6 +351,21 @@ TEST_F(JniBridgeGameView, FingersFromTheUiThreadReachTheGameOnTheGlThreadAtTheir
   EXPECT_TRUE(drawFrames(1));
   EXPECT_EQ(seen, (std::vector<std::string>{"began 2 320,480", "moved 2 400,360", "cancelled 2 400,360"}));
   EXPECT_EQ(linesContaining("LQ_Renderer touches with arrays of different lengths; ignored"), 1);
+
+  // A second finger while the first is down: the game is single-touch until it switches multi-touch on.
+  for (bool multiTouch : {false, true}) {
+    seen.clear();
+    whisk::HostServices::current()->setMultiTouchEnabled(multiTouch);
+    driver("fingerDown", "(IFF)V", 4, 40.0f, 40.0f);
+    driver("fingerDown", "(IFF)V", 5, 280.0f, 440.0f);
+    driver("fingerUp", "(IFF)V", 5, 280.0f, 440.0f);
+    driver("fingerUp", "(IFF)V", 4, 40.0f, 40.0f);
+    EXPECT_TRUE(drawFrames(1));
+    std::vector<std::string> expected{"began 4 80,880", "ended 4 80,880"};
+    if (multiTouch) expected = {"began 4 80,880", "began 5 560,80", "ended 5 560,80", "ended 4 80,880"};
+    EXPECT_EQ(seen, expected) << (multiTouch ? "multi-touch on" : "multi-touch off");
+  }
+  whisk::HostServices::current()->setMultiTouchEnabled(false);
   Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
@@ -443,6 +459,19 @@ TEST_F(JniBridgeGameView, ALostContextStartsTheGameAgainOnTheNewOne) {
   // The loading animation's picture, uploaded on the new context, is drawn in the middle.
   EXPECT_NE(pixel(160, 240), kOrange);
   EXPECT_TRUE(drawFor(300));
+
+  // The game listens again: the back key reaches a handler of the new loading screen.
+  int backs = 0;
+  KeyBackEvent::getInstance()->addBackEvent(
+      [&backs] {
+        ++backs;
+        return true;
+      },
+      Director::getInstance()->getRunningScene());
+  EXPECT_TRUE(driverBool("key", "(I)Z", kKeyBack));
+  EXPECT_TRUE(drawFrames(1));
+  EXPECT_EQ(backs, 1);
+  KeyBackEvent::getInstance()->removeEvent(Director::getInstance()->getRunningScene());
 }
 
 TEST_F(JniBridgeGameView, AChildsFirstMinuteLoadingHomeTheBackKeyAndATapOnTheExitDialog) {
