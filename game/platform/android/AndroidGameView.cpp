@@ -192,10 +192,14 @@ void AndroidGameView::runQueued() {
   std::vector<std::function<void()>> work;
   {
     std::lock_guard<std::mutex> lock(queueMutex_);
+    // Until the game has launched (again, after a lost context) what came waits for it: a pause or a
+    // resume meanwhile must still reach it. After a failed launch there is no game to reach.
+    if (!launched_) {
+      if (failed_) queue_.clear();
+      return;
+    }
     work.swap(queue_);
   }
-  // Fingers and keys before the launch (or after a failed one) have no game to reach.
-  if (!launched_) return;
   for (auto& step : work) step();
 }
 
