@@ -442,6 +442,22 @@ TEST_F(JniBridgeGameView, PauseStopsTheFrameLoopAndHoldsTheSoundAndResumeBringsB
       << "the game is told it is back (it asks whether to put up the ad loading layer)";
 }
 
+TEST_F(JniBridgeGameView, APauseBeforeTheGameHasLaunchedReachesItOnceItHas) {
+  open(320, 480);
+  surfaceCreated();
+  driver("pauseFromUi", "()V");  // the activity went away before the view knew its size
+  EXPECT_TRUE(drawFrames(1));
+  driver("surfaceChanged", "(II)V", 320, 480);
+  EXPECT_TRUE(drawFrames(1));
+  Director* director = Director::getInstance();
+  EXPECT_FALSE(director->isAnimating()) << "the game knows it is in the background";
+  uint64_t frames = director->getTotalFrames();
+  driver("resumeFromUi", "()V");
+  EXPECT_TRUE(drawFrames(2));
+  EXPECT_TRUE(director->isAnimating());
+  EXPECT_EQ(director->getTotalFrames(), frames + 2) << "the game runs from the frame that hands the resume over";
+}
+
 TEST_F(JniBridgeGameView, ALostContextStartsTheGameAgainOnTheNewOne) {
   launch(320, 480);
   std::string tune = loadingTune();
