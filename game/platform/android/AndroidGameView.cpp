@@ -119,6 +119,7 @@ void AndroidGameView::restartOnNewContext() {
     director->stopAnimation();  // reset() restarted the loop; the activity's resume starts it
   }
   launched_ = false;
+  shape_ = 0;  // the game is laid out afresh, for the view as it is now
   if (!makeRenderer()) return;
   application_.applicationWillOpenSurface();
 }
