@@ -369,6 +369,41 @@ TEST_F(JniBridgeGameView, FingersFromTheUiThreadReachTheGameOnTheGlThreadAtTheir
   Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
 }
 
+TEST_F(JniBridgeGameView, FingersSentWhileTheGlThreadDrawsAllArriveInOrder) {
+  launch(320, 480);
+  EXPECT_TRUE(drawFrames(1));
+  int began = 0, moved = 0, ended = 0;
+  bool inOrder = true, onGl = true;
+  float lastX = 0;
+  auto* listener = whisk::EventListenerTouchOneByOne::create();
+  listener->onTouchBegan = [&](whisk::Touch*, whisk::Event*) {
+    ++began;
+    onGl = onGl && onGlThread();
+    return true;
+  };
+  listener->onTouchMoved = [&](whisk::Touch* touch, whisk::Event*) {
+    // Each move is 2 design units on from the one before, wrapping every 300 pixels.
+    float x = touch->getLocation().x;
+    inOrder = inOrder && (moved == 0 || x == lastX + 2.0f || x < lastX);
+    lastX = x;
+    ++moved;
+    onGl = onGl && onGlThread();
+  };
+  listener->onTouchEnded = [&](whisk::Touch*, whisk::Event*) { ++ended; };
+  Director::getInstance()->getEventDispatcher()->addEventListenerWithFixedPriority(listener, -1000);
+  jclass type = env->FindClass(kDriver);
+  jint frames = env->CallStaticIntMethod(type, env->GetStaticMethodID(type, "dragWhileDrawing", "(I)I"), 3000);
+  ASSERT_FALSE(env->ExceptionCheck());
+  env->DeleteLocalRef(type);
+  EXPECT_GT(frames, 0);
+  EXPECT_EQ(began, 1);
+  EXPECT_EQ(moved, 3000) << "over " << frames << " frames";
+  EXPECT_EQ(ended, 1);
+  EXPECT_TRUE(inOrder);
+  EXPECT_TRUE(onGl);
+  Director::getInstance()->getEventDispatcher()->removeEventListener(listener);
+}
+
 TEST_F(JniBridgeGameView, TheBackKeyAndTheSensorReachTheGameOnTheGlThread) {
   launch(320, 480);
   EXPECT_TRUE(drawFrames(1));

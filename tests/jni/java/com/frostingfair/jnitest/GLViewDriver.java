@@ -132,6 +132,31 @@ public final class GLViewDriver {
     onUi(() -> LQ_Renderer.nativeTouchesEnd(id, x, y));
   }
 
+  /**
+   * A finger down, `moves` moves and up from the UI thread while the GL thread draws frame after frame,
+   * then one frame more; how many frames were drawn meanwhile.
+   */
+  public static int dragWhileDrawing(int moves) throws Exception {
+    Thread ui = new Thread(() -> {
+      LQ_Renderer.nativeTouchesBegin(9, 10.0f, 10.0f);
+      for (int i = 1; i <= moves; ++i) {
+        LQ_Renderer.nativeTouchesMove(new int[] {9}, new float[] {10.0f + i % 300}, new float[] {10.0f});
+      }
+      LQ_Renderer.nativeTouchesEnd(9, 20.0f, 10.0f);
+    }, "main-ui");
+    return onGl(() -> {
+      int frames = 0;
+      ui.start();
+      while (ui.isAlive()) {
+        LQ_Renderer.nativeOnDrawFrame();
+        ++frames;
+      }
+      ui.join();
+      LQ_Renderer.nativeOnDrawFrame();
+      return frames;
+    });
+  }
+
   private static boolean keyTaken;
 
   /** A press and a release from the UI thread; whether the game took the key. */
