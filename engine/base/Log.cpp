@@ -65,6 +65,11 @@ void logOnce(const char* format, ...) {
   writeLine(line);
 }
 
+void forgetLinesLoggedOnceForTesting() {
+  std::lock_guard<std::mutex> lock(sinkMutex());
+  writtenOnce().clear();
+}
+
 LogSink setLogSink(LogSink next) {
   std::lock_guard<std::mutex> lock(sinkMutex());
   LogSink previous = std::move(sink());

@@ -18,6 +18,8 @@ void log(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // refused again each time it is asked for (a missing or broken file): the first line says it all, and a
 // screen asking for the file on every entry would otherwise bury the rest of the log.
 void logOnce(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Forgets what logOnce has written, so that each test in a process starts as a new run would.
+void forgetLinesLoggedOnceForTesting();
 
 // Replaces the sink; an empty function removes it. Returns the previous sink.
 LogSink setLogSink(LogSink sink);

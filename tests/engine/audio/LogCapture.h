@@ -11,6 +11,7 @@ namespace whisk::testing {
 class LogCapture {
  public:
   LogCapture() {
+    forgetLinesLoggedOnceForTesting();
     previous_ = setLogSink([this](std::string_view line) { lines.emplace_back(line); });
     setLogToStderr(false);
   }

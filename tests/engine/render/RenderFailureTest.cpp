@@ -10,6 +10,7 @@ class NoContextTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setLogToStderr(false);
+    forgetLinesLoggedOnceForTesting();
     setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
     ASSERT_TRUE(makeTestContextCurrent());  // the context exists, it is just not current
     releaseTestContext();

@@ -65,6 +65,7 @@ class RenderTest : public ::testing::Test {
 
   void SetUp() override {
     setLogToStderr(false);
+    forgetLinesLoggedOnceForTesting();
     setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
     ASSERT_TRUE(makeTestContextCurrent());
     renderer = Renderer::create();

@@ -51,6 +51,7 @@ class LogRecorder {
  public:
   LogRecorder() {
     setLogToStderr(false);
+    forgetLinesLoggedOnceForTesting();
     previous_ = setLogSink([this](std::string_view line) { lines_.emplace_back(line); });
   }
   ~LogRecorder() {

@@ -17,6 +17,7 @@ class EngineTest : public ::testing::Test {
  protected:
   void SetUp() override {
     setLogToStderr(false);
+    forgetLinesLoggedOnceForTesting();
     setLogSink([this](std::string_view line) { logLines.emplace_back(line); });
     // Its services are made once and live for the whole process. The fixture is the tests' host: it sets
     // the frame a host would (the engine has none until one does), the game's 640 × 960.
