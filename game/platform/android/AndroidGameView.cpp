@@ -149,7 +149,7 @@ bool AndroidGameView::drawFrame() {
   runQueued();
   Director* director = Director::getInstance();
   if (!launched_) {
-    sceneRenderer_->drawScene(nullptr);  // the surround until the game's frame is known
+    sceneRenderer_->drawScene(nullptr);  // a cleared frame until the game's frame is known
     return true;
   }
   if (director->isEnded()) {

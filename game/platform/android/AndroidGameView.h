@@ -12,8 +12,9 @@
 //                                     frame with the real time since the last (at most 0.25 s). False once the
 //                                     game has ended itself (the activity should finish).
 //   fingers, the back key, the sensor any thread: queued and handed to the game at the start of the next
-//                                     frame, on the GL thread (the game runs on one thread). Positions are
-//                                     the view's pixels from its top left corner, as MotionEvent gives them.
+//                                     frame, on the GL thread (the game runs on one thread); what comes
+//                                     before the game has launched waits for it. Positions are the view's
+//                                     pixels from its top left corner, as MotionEvent gives them.
 //   pause(), resume()                 the activity's: on the GL thread (GLSurfaceView.queueEvent, before its
 //                                     onPause) they run at once, after the input queued before them; from
 //                                     another thread they are queued. Either way the sound is held or let go
