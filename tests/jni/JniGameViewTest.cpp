@@ -16,6 +16,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/audio/AudioEngine.h"
 #include "engine/director/Director.h"
 #include "engine/events/EventDispatcher.h"
 #include "engine/events/EventListener.h"
@@ -110,6 +111,7 @@ JNIEXPORT jint JNICALL Java_com_frostingfair_jnitest_GLViewDriver_pixel(JNIEnv*,
 
 namespace {
 
+using whisk::AudioEngine;
 using whisk::Director;
 using whisk::Vec2;
 using Calls = std::vector<std::string>;
@@ -531,6 +533,15 @@ TEST_F(JniBridgeGameView, AChildsFirstMinuteLoadingHomeTheBackKeyAndATapOnTheExi
   for (int i = 0; i < 40 && SceneFlow::currentScreen() != "HomeLayer"; ++i) EXPECT_TRUE(drawFor(250));
   ASSERT_EQ(SceneFlow::currentScreen(), "HomeLayer");
   EXPECT_TRUE(drawFor(1700));  // the fade ends
+  EXPECT_TRUE(AudioEngine::getInstance().isBackgroundMusicPlaying()) << "the home screen's music";
+  takeCalls();
+  driver("pauseOnGl", "()V");
+  Calls away = takeCalls();
+  EXPECT_NE(std::find(away.begin(), away.end(), "AudioBridge.pauseMusic"), away.end()) << "the music is held";
+  driver("resumeOnGl", "()V");
+  Calls back = takeCalls();
+  EXPECT_NE(std::find(back.begin(), back.end(), "AudioBridge.resumeMusic"), back.end()) << "and plays on";
+  EXPECT_TRUE(drawFor(300));
   EXPECT_EQ(driverBool("key", "(I)Z", kKeyBack), true);
   EXPECT_TRUE(drawFor(700));
   MyDialog* dialog = nullptr;
