@@ -7,6 +7,7 @@
 #include "engine/resources/FileUtils.h"
 #include "engine/scene/WeakNode.h"
 #include "engine/scene2d/Sprite.h"
+#include "engine/ui/LayoutComponent.h"
 #include "engine/ui/Widget.h"
 #include "game/app/FoodData.h"
 #include "game/app/SceneFlow.h"
@@ -61,7 +62,21 @@ bool EatLayer::init() {
   // below the column, over the table's back edge and the curtain.
   Node* ui = studioLayer_->getNodeByName("uiLayer");
   SSCMoreGameButton::addBelowHome(ui ? ui : this, studioLayer_->getNodeByName("btn_camer"), kMoreGameZOrder);
+  hangTitleOverTable();
   return true;
+}
+
+void EatLayer::hangTitleOverTable() {
+  Node* title = studioLayer_->getNodeByName("title");
+  Node* edge = studioLayer_->getNodeByName("tableEdge");
+  if (!title || !edge || !title->getParent() || !edge->getParent()) return;
+  // The ribbon stays until the first tap. At the top of the screen it hid the people's faces on every
+  // frame but the tallest, as there is no room above their heads; over the table's back edge, between
+  // their faces and the cupcake, it covers only the cloth on every frame shape. It stays in the buttons'
+  // layer (which the album picture leaves out), placed by the table rather than by the screen's top.
+  title->removeComponent(ui::LayoutComponent::kName);
+  const Vec2 world = edge->getParent()->convertToWorldSpace(edge->getPosition() + Vec2(0, kTitleOverEdge));
+  title->setPosition(title->getParent()->convertToNodeSpace(world));
 }
 
 std::vector<Vec2> EatLayer::buttonPlaces(StudioLayer* studio) {

@@ -48,6 +48,9 @@ class EatLayer : public BaseStepLayer {
   static constexpr float kPictureMargin = 100;
   static constexpr float kReferenceHeight = 252;
   static constexpr float kHeightRaise = 0.65f;
+  // The title ribbon's centre above the table's back edge picture's centre: its top then covers the
+  // people's legs behind the table and its bottom stops above the cupcake's top.
+  static constexpr float kTitleOverEdge = -10;
 
   // Cleared by the first eating or serving screen that asks for a rating; the ingredients screen sets
   // it again for every new cupcake.
@@ -88,6 +91,8 @@ class EatLayer : public BaseStepLayer {
   bool isFinished() const { return finished_; }
 
  private:
+  // The title ribbon is placed over the table's back edge, clear of the people's faces.
+  void hangTitleOverTable();
   void setUp();
   void cupcakeArrives();
   void cupcakeLanded();

@@ -268,6 +268,40 @@ TEST_P(PeopleClearOfButtonsTest, EveryChildStandsWhollyOnScreen) {
   EXPECT_EQ(cut.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
 
+// No title covers a face: a screen's title ribbon stays until the first tap, and a child whose face is
+// under it is the first thing a player sees hidden. Each shown child's face (the head's picture) is
+// intersected with every shown title, over a second of the children's idling and jumping.
+TEST_P(PeopleClearOfButtonsTest, NoTitleCoversAFace) {
+  const auto& [which, frame] = GetParam();
+  showScreen(which, frame);
+  std::ostringstream covered;
+  for (int look = 0; look < 10; ++look) {
+    std::vector<Boxed> faces, titles;
+    CocosHelper::visitAllNode(Director::getInstance()->getRunningScene(), [&](Node* n) {
+      if (!shown(n)) return;
+      if (n->getName() == "title") titles.push_back({n->getName(), toWorld(n, n->getBoundingBox())});
+      auto* armature = dynamic_cast<studio::Armature*>(n);
+      studio::Bone* head = armature ? armature->getBone("head1") : nullptr;
+      if (!head || head->getDisplayBoundingBox().size.width <= 0) return;
+      Rect box = head->getDisplayBoundingBox();
+      Vec2 a = armature->convertToWorldSpace(box.origin), b = armature->convertToWorldSpace({box.getMaxX(), box.getMaxY()});
+      faces.push_back({armature->getName(), {std::min(a.x, b.x), std::min(a.y, b.y), std::abs(b.x - a.x), std::abs(b.y - a.y)}});
+    });
+    for (const Boxed& face : faces) {
+      for (const Boxed& title : titles) {
+        if (meet(face.box, title.box)) {
+          covered << " the face of \"" << face.name << "\" (" << face.box.origin.x << ", " << face.box.origin.y << ", "
+                  << face.box.size.width << " x " << face.box.size.height << ") under the title (" << title.box.origin.x
+                  << ", " << title.box.origin.y << ", " << title.box.size.width << " x " << title.box.size.height
+                  << ") after " << look * 6 << " frames;";
+        }
+      }
+    }
+    runFrames(6);
+  }
+  EXPECT_EQ(covered.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
+}
+
 // The people screen's bench moves clear of the corner buttons as a row: its three children keep their
 // order and even spacing instead of the left one crowding the middle one.
 class BenchRowTest : public PeopleClearOfButtonsTest {};
