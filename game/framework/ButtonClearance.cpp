@@ -24,12 +24,13 @@ bool shownWithAncestors(const Node* node) {
 
 bool isNavigationButton(const Node* node) { return node->getName().rfind("btn_", 0) == 0; }
 
-// Shown, or a navigation button whose ancestors are shown (it comes and goes itself).
+// Shown, or a navigation or more-games button whose ancestors are shown (it comes and goes itself: the
+// eating screen's wait hidden until the cupcake comes).
 bool counts(const Node* node) {
-  if (dynamic_cast<const SSCMoreGameButton*>(node)) return shownWithAncestors(node);
-  if (!dynamic_cast<const ui::Button*>(node) && !dynamic_cast<const ui::CheckBox*>(node)) return false;
+  const bool more = dynamic_cast<const SSCMoreGameButton*>(node) != nullptr;
+  if (!more && !dynamic_cast<const ui::Button*>(node) && !dynamic_cast<const ui::CheckBox*>(node)) return false;
   if (shownWithAncestors(node)) return true;
-  return isNavigationButton(node) && (!node->getParent() || shownWithAncestors(node->getParent()));
+  return (more || isNavigationButton(node)) && (!node->getParent() || shownWithAncestors(node->getParent()));
 }
 
 // The node's box in its parent's space; an armature has no content size, its shown parts make its box.

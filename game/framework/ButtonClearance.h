@@ -4,7 +4,7 @@
 // stage, the chef overlay of the step screens for the chef and the customer; a new screen that puts
 // people down passes their spots through clearSpot.
 // The buttons are the ones a finger can press: shown buttons and check boxes, the navigation buttons
-// ("btn_..."), which count while hidden too because they appear during a step, and the more-games button.
+// ("btn_...") and the more-games button, which count while hidden too because they appear during a step.
 // Depends on: the engine's node tree, ui widgets, the director's visible area; SSCMoreGameButton.
 // Does not: move a person (the caller walks them there) or keep people clear of one another.
 #pragma once

@@ -36,8 +36,16 @@ constexpr float kRaiseSeconds = 0.4f;
 const Vec2 kFlyStart{543.89f, 420.10f};
 const Vec2 kFlyControl1{508.32f, 822.56f};
 const Vec2 kFlyControl2{335.17f, 789.80f};
-const char* const kButtons[] = {"btn_home", "btn_camer", "btn_pre"};
+// The more-games button comes with the others, from the side of the screen it stands on.
+const char* const kButtons[] = {"btn_home", "btn_camer", "btn_pre", "moreGames"};
 const int kButtonSides[] = {ActionHelper::kShowFromLeft, ActionHelper::kShowFromRight, ActionHelper::kShowFromLeft};
+
+int sideOf(Node* button, size_t index, const Vec2& place) {
+  if (index < std::size(kButtonSides)) return kButtonSides[index];
+  const Node* parent = button->getParent();
+  const bool right = parent && place.x > parent->getContentSize().width / 2;
+  return right ? ActionHelper::kShowFromRight : ActionHelper::kShowFromLeft;
+}
 }  // namespace
 
 EatLayer* EatLayer::create() { return createAutoreleased<EatLayer>(); }
@@ -48,7 +56,6 @@ bool EatLayer::init() {
   if (!BaseStepLayer::init()) return false;
   if (!loadStudioLayer(kScene)) return false;
   if (Node* cup = studioLayer_->getNodeByName("cupdec")) cup->setVisible(false);
-  buttonPlaces_ = buttonPlaces(studioLayer_);
   if (Node* next = studioLayer_->getNodeByName("btn_next")) nextPlace_ = next->getPosition();
 
   eatCheck_ = CheckEatPercent::create();
@@ -61,7 +68,12 @@ bool EatLayer::init() {
   // Under the camera button, so that each top corner holds two buttons: under "btn_pre" it hung alone
   // below the column, over the table's back edge and the curtain.
   Node* ui = studioLayer_->getNodeByName("uiLayer");
-  SSCMoreGameButton::addBelowHome(ui ? ui : this, studioLayer_->getNodeByName("btn_camer"), kMoreGameZOrder);
+  // It waits hidden with the other corner buttons and flies in with them when the cupcake comes.
+  if (SSCMoreGameButton* more =
+          SSCMoreGameButton::addBelowHome(ui ? ui : this, studioLayer_->getNodeByName("btn_camer"), kMoreGameZOrder)) {
+    more->setVisible(false);
+  }
+  buttonPlaces_ = buttonPlaces(studioLayer_);
   hangTitleOverTable();
   return true;
 }
@@ -135,7 +147,7 @@ void EatLayer::flyInButtons(StudioLayer* studio, const std::vector<Vec2>& places
   for (size_t i = 0; i < std::size(kButtons) && i < places.size(); ++i) {
     Node* button = studio->getNodeByName(kButtons[i]);
     if (!button) continue;
-    ActionHelper::showBackInOut(button, places[i], kButtonSides[i], nullptr, kButtonSeconds);
+    ActionHelper::showBackInOut(button, places[i], sideOf(button, i, places[i]), nullptr, kButtonSeconds);
     button->setVisible(true);
   }
 }

@@ -76,11 +76,13 @@ class EatLayer : public BaseStepLayer {
   // The rating question, only on the first eating or serving screen since a new cupcake; `then` runs
   // after the answer, or at once when there is no question.
   static void askRateOnce(whisk::Node* screen, std::function<void()> then);
-  // "btn_home", "btn_camer" and "btn_pre" come back in to their places from the sides.
+  // "btn_home", "btn_camer", "btn_pre" and the more-games button ("moreGames", added hidden by the
+  // screen) come in together to their places from the sides.
   static void flyInButtons(StudioLayer* studio, const std::vector<whisk::Vec2>& places);
   // "btn_pre" (back to decoration), "btn_camer" (the album pop-up) and "btn_next" (the next cupcake).
   static void sharedButton(whisk::ui::Widget* widget, const std::function<void()>& saveAlbum);
-  // The places of "btn_home", "btn_camer" and "btn_pre" in the scene file.
+  // The places of "btn_home", "btn_camer" and "btn_pre" in the scene file, and of the more-games button
+  // (call it once that has been put down).
   static std::vector<whisk::Vec2> buttonPlaces(StudioLayer* studio);
 
   // --- state --------------------------------------------------------------------------------------

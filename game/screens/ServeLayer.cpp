@@ -80,7 +80,6 @@ bool ServeLayer::init() {
     cupPlace_ = cup->getPosition();
   }
   if (Node* next = studioLayer_->getNodeByName("btn_next")) nextPlace_ = next->getPosition();
-  buttonPlaces_ = EatLayer::buttonPlaces(studioLayer_);
   // The decoration screen writes a new picture for every cupcake: never serve an older one from the cache.
   TextureCache::getInstance().removeTextureForKey(cupcakePicture());
   // The chef stands tall on the left: the small more-games button goes beside "btn_pre" in the top row
@@ -90,6 +89,9 @@ bool ServeLayer::init() {
   if (SSCMoreGameButton* more = SSCMoreGameButton::addBelowHome(ui ? ui : this, back, kMoreGameZOrder); more && back) {
     more->setPosition(back->getPosition() + Vec2(kMoreGameBeside, 0));
   }
+  // It waits hidden with the other corner buttons and flies in with them after the chef.
+  if (Node* more = studioLayer_->getNodeByName("moreGames")) more->setVisible(false);
+  buttonPlaces_ = EatLayer::buttonPlaces(studioLayer_);
   return true;
 }
 

@@ -302,6 +302,42 @@ TEST_P(PeopleClearOfButtonsTest, NoTitleCoversAFace) {
   EXPECT_EQ(covered.str(), "") << which.name << " at " << frame.width << " x " << frame.height;
 }
 
+// The more-games button comes with the corner buttons: on a screen whose home button comes in a while
+// after the screen (the eating and serving screens bring theirs with the cupcake or the chef), a
+// more-games button shown before it stood alone in the corner for most of a second. Looked at every
+// third frame while everyone walks in: it is first shown no earlier than the home button, and where the
+// home button flies in to its place, it flies in too rather than appearing in its own.
+class MoreGamesComesWithTheButtonsTest : public PeopleClearOfButtonsTest {};
+
+TEST_P(MoreGamesComesWithTheButtonsTest, TheMoreGamesButtonShowsWithTheHomeButton) {
+  const auto& [which, frame] = GetParam();
+  int moreFrom = -1, homeFrom = -1;
+  std::vector<Vec2> moreWhenShown, homeWhenShown;
+  openScreen(which, frame, [&](int frames) {
+    Scene* scene = Director::getInstance()->getRunningScene();
+    if (!scene) return;
+    Node* more = scene->seekByName("moreGames");
+    Node* home = scene->seekByName("btn_home");
+    if (more && shown(more)) {
+      if (moreFrom < 0) moreFrom = frames;
+      moreWhenShown.push_back(more->convertToWorldSpaceAR({0, 0}));
+    }
+    if (home && shown(home)) {
+      if (homeFrom < 0) homeFrom = frames;
+      homeWhenShown.push_back(home->convertToWorldSpaceAR({0, 0}));
+    }
+  });
+  ASSERT_GE(moreFrom, 0) << which.name << " shows no more-games button";
+  ASSERT_GE(homeFrom, 0) << which.name << " shows no home button";
+  EXPECT_GE(moreFrom, homeFrom) << which.name << ": the more-games button shows " << (homeFrom - moreFrom) / 60.0f
+                                << " s before the home button";
+  constexpr float kFlight = 50;  // a button flying in from the side moves at least this far once shown
+  if (homeWhenShown.front().distance(homeWhenShown.back()) > kFlight) {
+    EXPECT_GT(moreWhenShown.front().distance(moreWhenShown.back()), kFlight)
+        << which.name << ": the more-games button appears in its place instead of flying in";
+  }
+}
+
 // The people screen's bench moves clear of the corner buttons as a row: its three children keep their
 // order and even spacing instead of the left one crowding the middle one.
 class BenchRowTest : public PeopleClearOfButtonsTest {};
@@ -346,6 +382,20 @@ const ScreenCase kStepScreens[] = {{"ChooseLayer", 4},      {"AddIngredients", 3
 
 INSTANTIATE_TEST_SUITE_P(EveryStepAndFrame, CustomerWalkInTest,
                          ::testing::Combine(::testing::ValuesIn(kStepScreens), ::testing::ValuesIn(kFrames)), caseName);
+
+// Every screen but the home screen, which has no home button (its more-games button stands alone).
+std::vector<ScreenCase> screensWithAHomeButton() {
+  std::vector<ScreenCase> screens;
+  for (const ScreenCase& which : kScreens) {
+    if (std::string(which.name) != "HomeLayer") screens.push_back(which);
+  }
+  return screens;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryScreen, MoreGamesComesWithTheButtonsTest,
+                         ::testing::Combine(::testing::ValuesIn(screensWithAHomeButton()),
+                                            ::testing::Values(Frame{640, 960})),
+                         caseName);
 
 }  // namespace
 }  // namespace frosting::test
