@@ -134,12 +134,15 @@ test('the normal road looks as the desktop draws it, from the home screen to the
   await page.waitForTimeout(2000);
   await expectLike(page, 'ingredients');
 
-  // The sound: every sound the road asked for was decoded, and they played on a running context.
+  // The sound: every effect the road asked for was decoded, the music streamed, and they played on a
+  // running context.
   const audio = await page.evaluate(() => ({ ...Module.whiskAudio }));
   assert.equal(audio.state, 'running');
   assert.equal(audio.failed, 0);
   assert.ok(audio.decoded >= 5 && audio.started >= 5, JSON.stringify(audio));
+  assert.ok(audio.streamed >= 1, JSON.stringify(audio));
   assert.equal(audio.musicPlaying, true);
+  await page.waitForFunction(() => Module.whiskAudio.musicSounding);
 
   // The page hidden (another tab, the phone locked): the game pauses its music and the context stops;
   // shown again, both come back.

@@ -202,7 +202,7 @@ test('the music plays before its decode, pauses, resumes, ends, and follows the 
   assert.equal(await call(page, 'harness_music_playing'), 1, 'playing while it decodes');
   await call(page, 'harness_music_pause');
   assert.equal(await call(page, 'harness_music_playing'), 0);
-  await page.waitForFunction(() => Module.whiskAudio.decoded === 1);
+  await page.waitForFunction(() => Module.whiskAudio.streamed === 1);
   await page.waitForTimeout(600);
   await call(page, 'harness_music_resume');
   assert.equal(await call(page, 'harness_music_playing'), 1, 'a pause longer than the track does not end it');
@@ -220,6 +220,111 @@ test('the music plays before its decode, pauses, resumes, ends, and follows the 
     document.dispatchEvent(new Event('visibilitychange'));
   });
   await page.waitForFunction(() => Module.whiskAudio.state === 'running');
+  await page.close();
+});
+
+// The music is streamed through an <audio> element: its place in the track is the element's.
+const musicTime = (page) => page.evaluate(() => Module.whiskAudio.musicTime);
+
+async function streamedTrack(page, file, seconds) {
+  await call(page, 'harness_make_sound', file, seconds);
+  const track = await call(page, 'harness_load_music', file);
+  assert.ok(track > 0);
+  await page.waitForFunction(() => Module.whiskAudio.streamed === 1);
+  return track;
+}
+
+test('streamed music loops, and the same track played again starts from its beginning and can end', async () => {
+  const page = await unlockedAudio();
+  const track = await streamedTrack(page, '/loop.wav', 0.5);
+  assert.equal(await call(page, 'harness_music_play', track, 1), 1);
+  await page.waitForFunction(() => Module.whiskAudio.musicSounding);
+  const times = [];
+  for (let i = 0; i < 30; ++i) {
+    times.push(await musicTime(page));
+    assert.equal(await call(page, 'harness_music_playing'), 1, 'a looping track never ends');
+    await page.waitForTimeout(50);
+  }
+  assert.ok(times.some((time, i) => i > 0 && time < times[i - 1] - 0.1), 'went round: ' + times.join(' '));
+  assert.ok(times.every((time) => time <= 0.5 + 0.01));
+
+  await call(page, 'harness_music_play', track, 0);  // again, once
+  assert.ok((await musicTime(page)) < 0.05, 'from its beginning');
+  await page.waitForFunction(() => !Module.whiskAudio.musicPlaying, null, { timeout: 5000 });
+  assert.equal(await call(page, 'harness_music_playing'), 0, 'a one-shot track ends');
+  const stats = await audio(page);
+  assert.equal(stats.decoded, 0, 'music is never decoded whole');
+  assert.equal(stats.failed, 0);
+  assert.deepEqual(page.errors, []);
+  await page.close();
+});
+
+test('a pause and a hidden page keep the streamed music\'s place, and it goes on from there', async () => {
+  const page = await unlockedAudio();
+  const track = await streamedTrack(page, '/long.wav', 4);
+  await call(page, 'harness_music_play', track, 0);
+  await page.waitForFunction(() => Module.whiskAudio.musicTime > 0.3);
+  await call(page, 'harness_music_pause');
+  const paused = await musicTime(page);
+  await page.waitForTimeout(500);
+  assert.ok(Math.abs((await musicTime(page)) - paused) < 0.01, 'still while paused');
+  assert.equal(await call(page, 'harness_music_playing'), 0);
+  await call(page, 'harness_music_resume');
+  await page.waitForFunction((paused) => Module.whiskAudio.musicTime > paused + 0.1, paused);
+  assert.ok((await musicTime(page)) < paused + 1.5, 'on from where it was, not from elsewhere');
+
+  const setHidden = (hidden) => page.evaluate((hidden) => {
+    Object.defineProperty(document, 'hidden', { configurable: true, get: () => hidden });
+    document.dispatchEvent(new Event('visibilitychange'));
+  }, hidden);
+  await setHidden(true);
+  await page.waitForFunction(() => Module.whiskAudio.state === 'suspended' && !Module.whiskAudio.musicSounding);
+  const hidden = await musicTime(page);
+  await page.waitForTimeout(500);
+  assert.ok(Math.abs((await musicTime(page)) - hidden) < 0.01, 'quiet and still while hidden');
+  await setHidden(false);
+  await page.waitForFunction((hidden) => Module.whiskAudio.state === 'running' && Module.whiskAudio.musicTime > hidden + 0.1, hidden);
+
+  await call(page, 'harness_music_stop');
+  assert.equal(await call(page, 'harness_music_playing'), 0);
+  assert.equal((await audio(page)).musicSounding, false);
+  await page.close();
+});
+
+test('a track the browser cannot decode is refused with a reason; a freed track lets its file go', async () => {
+  const page = await unlockedAudio();
+  await page.evaluate(() => {
+    window.trackUrls = { made: [], revoked: [] };
+    const make = URL.createObjectURL;
+    const revoke = URL.revokeObjectURL;
+    URL.createObjectURL = (blob) => { const url = make(blob); window.trackUrls.made.push(url); return url; };
+    URL.revokeObjectURL = (url) => { window.trackUrls.revoked.push(url); revoke(url); };
+  });
+  await call(page, 'harness_make_sound', '/broken.mp3', 0);
+  const broken = await call(page, 'harness_load_music', '/broken.mp3');
+  assert.ok(broken > 0, 'the bytes were read; only the decoder can refuse them');
+  await call(page, 'harness_music_play', broken, 1);
+  await page.waitForFunction(() => Module.whiskAudio.failed === 1);
+  assert.equal(await call(page, 'harness_music_playing'), 0, 'a refused track does not play');
+  const refusals = page.lines.filter((line) => line.startsWith('WebAudio: cannot decode /broken.mp3: '));
+  assert.equal(refusals.length, 1, page.lines.join('\n'));
+  assert.ok(refusals[0].length > 'WebAudio: cannot decode /broken.mp3: '.length, 'with its reason');
+  assert.equal(await call(page, 'harness_load_music', '/no-such.mp3'), 0, 'a missing file is refused at once');
+  await call(page, 'harness_free_music', broken);
+
+  await call(page, 'harness_make_sound', '/song.wav', 2);
+  const song = await call(page, 'harness_load_music', '/song.wav');
+  await page.waitForFunction(() => Module.whiskAudio.streamed === 1);
+  await call(page, 'harness_music_play', song, 1);
+  await page.waitForFunction(() => Module.whiskAudio.musicSounding);
+  await call(page, 'harness_free_music', song);
+  assert.equal(await call(page, 'harness_music_playing'), 0);
+  const urls = await page.evaluate(() => window.trackUrls);
+  assert.equal(urls.made.length, 2);
+  assert.deepEqual([...urls.revoked].sort(), [...urls.made].sort(), 'every track\'s URL is let go');
+  const fetched = await page.evaluate((url) => fetch(url).then(() => 'read', () => 'gone'), urls.made[1]);
+  assert.equal(fetched, 'gone');
+  assert.deepEqual(page.errors, []);
   await page.close();
 });
 

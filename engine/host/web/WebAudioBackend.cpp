@@ -10,6 +10,7 @@ extern "C" {
 int whisk_audio_open();
 void whisk_audio_close();
 void whisk_audio_decode(std::uint32_t handle, const std::uint8_t* bytes, int size, const char* name);
+void whisk_audio_load_track(std::uint32_t handle, const std::uint8_t* bytes, int size, const char* name);
 void whisk_audio_free(std::uint32_t handle);
 void whisk_audio_music_play(std::uint32_t handle, int loop);
 void whisk_audio_music_pause();
@@ -42,13 +43,13 @@ bool WebAudioBackend::openDevice(std::string& error) {
 
 void WebAudioBackend::closeDevice() {
   if (!open_) return;
-  whisk_audio_close();  // stops everything and forgets every decoded sound
+  whisk_audio_close();  // stops everything, forgets every decoded sound and lets every track's file go
   music_.clear();
   effects_.clear();
   open_ = false;
 }
 
-std::uint32_t WebAudioBackend::decode(const std::string& path, std::string& error) {
+std::uint32_t WebAudioBackend::hand(const std::string& path, Use use, std::string& error) {
   if (!open_) {
     error = "the audio device is not open";
     return 0;
@@ -60,14 +61,18 @@ std::uint32_t WebAudioBackend::decode(const std::string& path, std::string& erro
   }
   std::uint32_t handle = ++lastHandle_;
   // The JavaScript side copies the bytes before this returns; decoding goes on without them.
-  whisk_audio_decode(handle, bytes.data(), static_cast<int>(bytes.size()), path.c_str());
+  if (use == Use::streamed) {
+    whisk_audio_load_track(handle, bytes.data(), static_cast<int>(bytes.size()), path.c_str());
+  } else {
+    whisk_audio_decode(handle, bytes.data(), static_cast<int>(bytes.size()), path.c_str());
+  }
   return handle;
 }
 
 // ---- music -------------------------------------------------------------------------------------------
 
 MusicHandle WebAudioBackend::loadMusic(const std::string& path, std::string& error) {
-  std::uint32_t handle = decode(path, error);
+  std::uint32_t handle = hand(path, Use::streamed, error);
   if (handle == 0) return MusicHandle::none;
   music_.insert(handle);
   return static_cast<MusicHandle>(handle);
@@ -76,7 +81,7 @@ MusicHandle WebAudioBackend::loadMusic(const std::string& path, std::string& err
 void WebAudioBackend::freeMusic(MusicHandle music) {
   auto handle = static_cast<std::uint32_t>(music);
   if (music_.erase(handle) == 0) return;
-  whisk_audio_free(handle);  // stops the track first when it is the one playing
+  whisk_audio_free(handle);  // stops the track first when it is the one playing; lets its file go
 }
 
 bool WebAudioBackend::playMusic(MusicHandle music, bool loop, std::string& error) {
@@ -108,7 +113,7 @@ void WebAudioBackend::setMusicVolume(float volume) { whisk_audio_music_volume(st
 // ---- effects -----------------------------------------------------------------------------------------
 
 EffectHandle WebAudioBackend::loadEffect(const std::string& path, std::string& error) {
-  std::uint32_t handle = decode(path, error);
+  std::uint32_t handle = hand(path, Use::decodedWhole, error);
   if (handle == 0) return EffectHandle::none;
   effects_.insert(handle);
   return static_cast<EffectHandle>(handle);

@@ -1,15 +1,17 @@
 // WebAudioBackend: the AudioBackend of the browser build, on the page's Web Audio AudioContext
 // (engine/host/web/WebAudio.js holds the JavaScript half; this side keeps the handles and reads the files).
-// Music and effects are both decoded whole by the browser's own decoder (decodeAudioData), which works
-// asynchronously: a play asked before its sound is decoded starts the moment it is, or never when it was
-// stopped (or its sound freed) first. A sound the browser cannot decode logs one line, and its plays end at
-// once (reported as finished), so the engine's bookkeeping moves on.
+// Effects are decoded whole by the browser's own decoder (decodeAudioData), which works asynchronously: a
+// play asked before its sound is decoded starts the moment it is, or never when it was stopped (or its
+// sound freed) first. Music is streamed: the track's file (under 1 MB, where a decoded minute of stereo is
+// about 20 MB) goes to an <audio> element as a Blob URL, routed into the music gain, and is decoded a little
+// at a time as it plays; freeing the track lets its URL go. A sound the browser cannot decode logs one
+// line, and its plays end at once (effects reported as finished), so the engine's bookkeeping moves on.
 // Browsers keep a new AudioContext suspended until the player touches the page: the context is resumed on
 // the first pointer, touch or key; one-shot effects asked while it is still locked are dropped (reported
 // finished on the next collect) rather than all bursting out at the first touch, while music and looping
 // effects wait and start with it. The page becoming hidden suspends the context; visible again resumes it.
 // Pause keeps each voice's position (a Web Audio source cannot pause: it is stopped and started again
-// from where it was). The sum goes through a compressor set as a peak limiter (the desktop's ceiling),
+// from where it was; the music's element pauses in place). The sum goes through a compressor set as a peak limiter (the desktop's ceiling),
 // so many voices at once never clip.
 // UI thread only. Depends on: emscripten, FileUtils (the packaged file system). See docs/web-tests.md.
 #pragma once
@@ -51,8 +53,11 @@ class WebAudioBackend final : public AudioBackend {
   void collectFinishedVoices(std::vector<VoiceId>& finished) override;
 
  private:
-  // Reads the file and hands its bytes to the browser's decoder under a new handle; 0 on failure.
-  std::uint32_t decode(const std::string& path, std::string& error);
+  enum class Use { decodedWhole, streamed };
+
+  // Reads the file and hands its bytes to the browser under a new handle, to decode whole (an effect) or to
+  // stream (a music track); 0 when the file cannot be read.
+  std::uint32_t hand(const std::string& path, Use use, std::string& error);
 
   bool open_ = false;
   std::uint32_t lastHandle_ = 0;

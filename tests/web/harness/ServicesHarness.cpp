@@ -154,6 +154,8 @@ EMSCRIPTEN_KEEPALIVE int harness_music_play(std::uint32_t handle, int loop) {
   return backend->playMusic(static_cast<MusicHandle>(handle), loop != 0, error) ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE void harness_free_music(std::uint32_t handle) { backend->freeMusic(static_cast<MusicHandle>(handle)); }
+
 EMSCRIPTEN_KEEPALIVE void harness_music_pause() { backend->pauseMusic(); }
 EMSCRIPTEN_KEEPALIVE void harness_music_resume() { backend->resumeMusic(); }
 EMSCRIPTEN_KEEPALIVE void harness_music_stop() { backend->stopMusic(); }
