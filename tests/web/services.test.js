@@ -291,6 +291,47 @@ test('a pause and a hidden page keep the streamed music\'s place, and it goes on
   await page.close();
 });
 
+test('the streamed music sounds through the music gain, so its volume applies', async () => {
+  const page = await harness();
+  // An analyser on the music gain (the second gain the sound makes when it opens: the mix comes first),
+  // beside the limiter: it hears what the music sends into the mix.
+  await page.evaluate(() => {
+    const make = AudioContext.prototype.createGain;
+    const gains = [];
+    AudioContext.prototype.createGain = function () {
+      const gain = make.call(this);
+      gains.push(gain);
+      if (gains.length === 2) {
+        window.musicAnalyser = this.createAnalyser();
+        window.musicAnalyser.fftSize = 2048;
+        gain.connect(window.musicAnalyser);
+      }
+      return gain;
+    };
+    window.musicPeak = () => {
+      const samples = new Float32Array(window.musicAnalyser.fftSize);
+      window.musicAnalyser.getFloatTimeDomainData(samples);
+      return samples.reduce((peak, sample) => Math.max(peak, Math.abs(sample)), 0);
+    };
+  });
+  assert.equal(await call(page, 'harness_audio_open'), 1);
+  await page.mouse.click(10, 10);
+  await page.waitForFunction(() => Module.whiskAudio.unlocked && Module.whiskAudio.state === 'running');
+  const track = await streamedTrack(page, '/song.wav', 3);
+  await call(page, 'harness_music_play', track, 1);
+  await page.waitForFunction(() => Module.whiskAudio.musicSounding && window.musicPeak() > 0.1);
+  const full = await page.evaluate(() => window.musicPeak());
+  assert.ok(Math.abs(full - 8000 / 32768) < 0.03, `the tone's own peak at full volume: ${full}`);
+  await call(page, 'harness_music_volume', 0.25);
+  await page.waitForTimeout(200);
+  const quarter = await page.evaluate(() => window.musicPeak());
+  assert.ok(Math.abs(quarter / full - 0.25) < 0.05, `a quarter of it at a quarter volume: ${quarter}`);
+  await call(page, 'harness_music_pause');
+  await page.waitForTimeout(200);
+  assert.ok((await page.evaluate(() => window.musicPeak())) < 0.001, 'quiet while paused');
+  await page.close();
+});
+
 test('a track the browser cannot decode is refused with a reason; a freed track lets its file go', async () => {
   const page = await unlockedAudio();
   await page.evaluate(() => {

@@ -160,6 +160,7 @@ EMSCRIPTEN_KEEPALIVE void harness_music_pause() { backend->pauseMusic(); }
 EMSCRIPTEN_KEEPALIVE void harness_music_resume() { backend->resumeMusic(); }
 EMSCRIPTEN_KEEPALIVE void harness_music_stop() { backend->stopMusic(); }
 EMSCRIPTEN_KEEPALIVE int harness_music_playing() { return backend->isMusicPlaying() ? 1 : 0; }
+EMSCRIPTEN_KEEPALIVE void harness_music_volume(double volume) { backend->setMusicVolume(static_cast<float>(volume)); }
 
 }  // extern "C"
 
