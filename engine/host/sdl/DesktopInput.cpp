@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/director/Director.h"
+#include "engine/host/DeviceMotion.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/sdl/HostWindow.h"
 
@@ -182,10 +183,8 @@ bool DesktopInput::handle(const SDL_Event& event) {
     }
     case SDL_SENSORUPDATE:
       if (accelerometer_ && event.sensor.which == SDL_SensorGetInstanceID(accelerometer_)) {
-        // SDL reports m/s² with the phone's sign (+y when upright); the engine wants gravity in g.
         const float* d = event.sensor.data;
-        pendingReading_ = Acceleration{-d[0] / SDL_STANDARD_GRAVITY, -d[1] / SDL_STANDARD_GRAVITY,
-                                       -d[2] / SDL_STANDARD_GRAVITY, double(SDL_GetTicks64()) / 1000.0};
+        pendingReading_ = gravityFromDevicePush(d[0], d[1], d[2], double(SDL_GetTicks64()) / 1000.0);
       }
       break;
     default: break;

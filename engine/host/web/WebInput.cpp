@@ -8,6 +8,7 @@
 
 #include "engine/base/Log.h"
 #include "engine/director/Director.h"
+#include "engine/host/DeviceMotion.h"
 #include "engine/host/HostEvents.h"
 #include "engine/host/web/WebCanvas.h"
 
@@ -15,7 +16,6 @@ namespace whisk {
 
 namespace {
 
-constexpr double kStandardGravity = 9.80665;  // m/s²
 const char* const kWindow = EMSCRIPTEN_EVENT_TARGET_WINDOW;
 
 double seconds() { return emscripten_get_now() / 1000.0; }
@@ -161,9 +161,7 @@ bool WebInput::motion(const EmscriptenDeviceMotionEvent& event) {
   if (x == 0 && y == 0 && z == 0) return false;
   if (!motionSensor_) log("WebInput: the device's motion sensor tilts the game (the arrow keys no longer do)");
   motionSensor_ = true;
-  // The browser reports m/s² with the phone's sign (+y when upright), as Android does; the engine wants
-  // gravity in g.
-  pendingReading_ = Acceleration{-x / kStandardGravity, -y / kStandardGravity, -z / kStandardGravity, seconds()};
+  pendingReading_ = gravityFromDevicePush(x, y, z, seconds());
   return false;
 }
 

@@ -7,6 +7,7 @@
 #include "engine/director/Director.h"
 #include "engine/host/Application.h"
 #include "engine/host/FrameFit.h"
+#include "engine/host/DeviceMotion.h"
 #include "engine/host/HostEvents.h"
 #include "engine/render/SceneRenderer.h"
 #include "engine/render/SpriteFrameCache.h"
@@ -18,7 +19,6 @@ using whisk::Director;
 
 namespace {
 
-constexpr double kStandardGravity = 9.80665;  // m/s²
 constexpr float kLongestFrame = 0.25f;        // a stall must not fast-forward the game
 
 // android.view.KeyEvent's codes for the keys the game knows.
@@ -239,10 +239,7 @@ bool AndroidGameView::key(int androidKeyCode, bool pressed) {
 }
 
 void AndroidGameView::acceleration(float x, float y, float z, int64_t timestampNanos) {
-  // Android reports the push the device feels (+y upright); the engine wants gravity in g, as the browser's
-  // reading becomes on the web host.
-  whisk::Acceleration reading{-x / kStandardGravity, -y / kStandardGravity, -z / kStandardGravity,
-                              double(timestampNanos) / 1e9};
+  whisk::Acceleration reading = whisk::gravityFromDevicePush(x, y, z, double(timestampNanos) / 1e9);
   std::lock_guard<std::mutex> lock(queueMutex_);
   reading_ = reading;
 }
