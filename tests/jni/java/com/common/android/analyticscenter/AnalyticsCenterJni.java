@@ -1,6 +1,7 @@
 package com.common.android.analyticscenter;
 
 import com.frostingfair.jnitest.CallLog;
+import com.frostingfair.jnitest.Storm;
 
 public class AnalyticsCenterJni {
   public AnalyticsCenterJni() { nativeInit(this); }
@@ -11,23 +12,10 @@ public class AnalyticsCenterJni {
 
   public static native void nativeInit(Object bridge);
 
-  private static Thread storm;
-  private static volatile boolean calm;
+  private static Storm storm;
 
   /** The activity made again and again on a thread of its own (each time a new bridge) until stopStorm. */
-  public static void startStorm() throws InterruptedException {
-    java.util.concurrent.CountDownLatch running = new java.util.concurrent.CountDownLatch(1);
-    calm = false;
-    storm = new Thread(() -> {
-      running.countDown();
-      while (!calm) new AnalyticsCenterJni();
-    }, "platform-activity");
-    storm.start();
-    running.await();
-  }
+  public static void startStorm() { storm = Storm.start(round -> new AnalyticsCenterJni()); }
 
-  public static void stopStorm() throws InterruptedException {
-    calm = true;
-    storm.join();
-  }
+  public static void stopStorm() throws InterruptedException { storm.stop(); }
 }

@@ -1,6 +1,7 @@
 package com.common.android.audio;
 
 import com.frostingfair.jnitest.CallLog;
+import com.frostingfair.jnitest.Storm;
 
 /**
  * The phone's sound as the native side sees it: tracks and effects loaded by asset path under handles of
@@ -96,8 +97,7 @@ public class AudioBridge {
     CallLog.onJavaThread(AudioBridge::nativeOnResume);
   }
 
-  private static Thread storm;
-  private static volatile boolean calm;
+  private static Storm storm;
 
   /**
    * On a thread of its own, until stopStorm, while the native side goes on playing: the activity paused and
@@ -105,26 +105,17 @@ public class AudioBridge {
    * were never played, and every tenth time the activity made again (a new bridge). Returns once the thread
    * runs.
    */
-  public static void startStorm(int firstUnknownVoice) throws InterruptedException {
-    java.util.concurrent.CountDownLatch running = new java.util.concurrent.CountDownLatch(1);
-    calm = false;
-    storm = new Thread(() -> {
-      running.countDown();
-      for (int voice = firstUnknownVoice; !calm; ++voice) {
-        nativeOnPause();
-        nativeVoiceFinished(voice);
-        if (voice % 10 == 0) new AudioBridge();
-        nativeOnResume();
-      }
-    }, "platform-activity");
-    storm.start();
-    running.await();
+  public static void startStorm(int firstUnknownVoice) {
+    storm = Storm.start(round -> {
+      int voice = firstUnknownVoice + round;
+      nativeOnPause();
+      nativeVoiceFinished(voice);
+      if (voice % 10 == 0) new AudioBridge();
+      nativeOnResume();
+    });
   }
 
-  public static void stopStorm() throws InterruptedException {
-    calm = true;
-    storm.join();
-  }
+  public static void stopStorm() throws InterruptedException { storm.stop(); }
 
   /** The activity is made again while the process lives on: a new bridge, knowing none of the old handles. */
   public static void relaunch() { new AudioBridge(); }
